@@ -26,3 +26,63 @@ function(reinpay_bench target)
   reinpay_warnings(${target})
   target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# As reinpay_test, for tests that need more: OWN_MAIN when the test writes its own
+# main() (to make a QApplication first), LABELS for ctest labels.
+#   reinpay_qt_test(target [OWN_MAIN] [LABELS label...] SOURCES source...)
+function(reinpay_qt_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "OWN_MAIN" "" "LABELS;SOURCES")
+  add_executable(${target} ${ARG_SOURCES})
+  reinpay_warnings(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen;REINPAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};REINPAY_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A static library of the module (library/, settlement/). Everything in it is linked
+# into the host module only, so it is compiled hidden: nothing of it leaves the module
+# but the export list. A library without sources yet is not created.
+function(reinpay_module_library target)
+  if(NOT ARGN)
+    return()
+  endif()
+  add_library(${target} STATIC ${ARGN})
+  reinpay_warnings(${target})
+  set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  foreach(platform platform_report platform_hostlib platform_data platform_vcl platform_oleauto platform_rtl)
+    if(TARGET ${platform})
+      target_link_libraries(${target} PUBLIC ${platform})
+    endif()
+  endforeach()
+endfunction()
+
+# A module the host loads: NAME.qmod, no "lib" prefix, hidden by default, exporting
+# exactly the global names of its linker version script. Everything it uses is
+# linked in (no undefined symbol is left for the host to provide).
+#   reinpay_host_module(target OUTPUT_NAME name VERSION_SCRIPT file SOURCES source...)
+function(reinpay_host_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_NAME;VERSION_SCRIPT" "SOURCES")
+  add_library(${target} MODULE ${ARG_SOURCES})
+  reinpay_warnings(${target})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME "${ARG_OUTPUT_NAME}"
+    PREFIX ""
+    SUFFIX ".qmod"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS "${ARG_VERSION_SCRIPT}")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_options(${target} PRIVATE
+    "LINKER:--version-script=${ARG_VERSION_SCRIPT}"
+    "LINKER:--no-undefined")
+endfunction()
