@@ -69,3 +69,82 @@ class PLATFORM_API EDatabaseError : public Exception
 public:
     using Exception::Exception;
 };
+
+// ---------------------------------------------------------------------------------
+// Conversions and text rules of the run-time library. Numbers read and written here
+// use the decimal and thousands separators of the process-wide FormatSettings.
+
+#include <initializer_list>
+#include <variant>
+
+PLATFORM_API QString IntToStr(qint64 value);
+PLATFORM_API QString IntToHex(qint64 value, int digits);
+
+// Leading blanks, a sign and a "$" or "0x" hexadecimal prefix are accepted; anything
+// else, or a value out of range, raises EConvertError ("'abc' is not a valid integer value").
+PLATFORM_API int StrToInt(const QString &text);
+PLATFORM_API int StrToIntDef(const QString &text, int defaultValue);
+PLATFORM_API bool TryStrToInt(const QString &text, int &value);
+PLATFORM_API qint64 StrToInt64(const QString &text);
+PLATFORM_API qint64 StrToInt64Def(const QString &text, qint64 defaultValue);
+PLATFORM_API bool TryStrToInt64(const QString &text, qint64 &value);
+
+// Blanks around the number are allowed, the decimal separator is FormatSettings', an
+// exponent may follow; failure: "'x' is not a valid floating point value".
+PLATFORM_API double StrToFloat(const QString &text);
+PLATFORM_API double StrToFloatDef(const QString &text, double defaultValue);
+PLATFORM_API bool TryStrToFloat(const QString &text, double &value);
+
+// General format: at most 15 significant digits, scientific notation ("1.5E20",
+// "1E-6") when the fixed form would need more digits or the value is below 0.00001.
+PLATFORM_API QString FloatToStr(double value);
+
+// Number patterns: 0 (digit), # (digit if significant), . (decimal point),
+// , (thousands separators on), E+ E- e+ e- (scientific), '..' and ".." literals,
+// sections "positive;negative;zero". Halves round away from zero.
+PLATFORM_API QString FormatFloat(const QString &format, double value);
+
+// One argument of Format: an integer, a floating-point number or a text.
+class PLATFORM_API TVarRec
+{
+public:
+    TVarRec(int value) : FValue(qint64(value)) {}
+    TVarRec(qint64 value) : FValue(value) {}
+    TVarRec(double value) : FValue(value) {}
+    TVarRec(const QString &value) : FValue(value) {}
+    TVarRec(const char *value) : FValue(QString::fromUtf8(value)) {}
+
+    const std::variant<qint64, double, QString> &Value() const { return FValue; }
+
+private:
+    std::variant<qint64, double, QString> FValue;
+};
+
+// "%" [index ":"] ["-"] [width] ["." precision] type, type one of d u x s f;
+// "%%" is a percent sign. A specifier without a matching argument raises
+// EConvertError ("Format '%d' invalid or incompatible with argument").
+PLATFORM_API QString Format(const QString &format, std::initializer_list<TVarRec> args);
+
+// Trimming removes characters of code 32 or below (blanks and control characters).
+PLATFORM_API QString Trim(const QString &text);
+PLATFORM_API QString TrimLeft(const QString &text);
+PLATFORM_API QString TrimRight(const QString &text);
+// Only the letters a to z (A to Z) change; accented letters and ñ stay as they are.
+PLATFORM_API QString UpperCase(const QString &text);
+PLATFORM_API QString LowerCase(const QString &text);
+PLATFORM_API bool SameText(const QString &a, const QString &b);
+PLATFORM_API int CompareText(const QString &a, const QString &b);
+
+PLATFORM_API QString QuotedStr(const QString &text);
+
+enum TReplaceFlag { rfReplaceAll = 1, rfIgnoreCase = 2 };
+using TReplaceFlags = int;
+PLATFORM_API QString StringReplace(const QString &text, const QString &oldPattern,
+                                   const QString &newPattern, TReplaceFlags flags);
+
+// File names: both "\" and "/" separate folders, so Windows paths of the suite split
+// the same way as local ones.
+PLATFORM_API QString ExtractFilePath(const QString &fileName);
+PLATFORM_API QString ExtractFileName(const QString &fileName);
+PLATFORM_API QString ExtractFileExt(const QString &fileName);
+PLATFORM_API QString ChangeFileExt(const QString &fileName, const QString &extension);
