@@ -38,11 +38,17 @@ function(reinpay_qt_test target)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
-  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen;REINPAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};REINPAY_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  # Properties handed to gtest_discover_tests lose the ";" between list items, so the
+  # environment (three variables) and the labels are set by a file that ctest reads
+  # after the discovered tests.
+  set(properties "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;REINPAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};REINPAY_BINARY_DIR=${PROJECT_BINARY_DIR}\"")
   if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
+    string(APPEND properties " LABELS \"${ARG_LABELS}\"")
   endif()
-  gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+  file(WRITE "${file}" "if(DEFINED ${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ${properties})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
 
 # A static library of the module (library/, settlement/). Everything in it is linked
