@@ -385,7 +385,7 @@ private:
         return 1;
     }
 
-    const TParts &P;
+    const TParts P;
 };
 
 } // namespace
