@@ -8,7 +8,7 @@
 void ShowMessage(const QString &text)
 {
     if (Application) {
-        Application->DialogService().ShowMessage(text);
+        Application->ShowMessage(text);
         return;
     }
     QMessageBox::information(nullptr, QString(), text);

@@ -6,8 +6,28 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
+
+#include <functional>
 
 TApplication *Application = nullptr;
+
+namespace {
+
+// Qt's windows live on the user-interface thread only. A box asked for by another
+// thread is shown there while the asking thread waits for the answer; the
+// user-interface thread serves it the next time it handles its pending messages.
+int OnUserInterfaceThread(const std::function<int()> &call)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        return call();
+    int result = 0;
+    QMetaObject::invokeMethod(application, [&] { result = call(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+} // namespace
 
 TApplication *TApplication::Create()
 {
@@ -51,12 +71,20 @@ void TApplication::ProcessMessages()
 
 void TApplication::HandleException(const std::exception &error)
 {
-    FDialogService->MessageBox(ExceptionMessage(error), FTitle, MB_ICONERROR | MB_OK);
+    MessageBox(ExceptionMessage(error), FTitle, MB_ICONERROR | MB_OK);
 }
 
 int TApplication::MessageBox(const QString &text, const QString &caption, int flags)
 {
-    return FDialogService->MessageBox(text, caption, flags);
+    return OnUserInterfaceThread([&] { return FDialogService->MessageBox(text, caption, flags); });
+}
+
+void TApplication::ShowMessage(const QString &text)
+{
+    OnUserInterfaceThread([&] {
+        FDialogService->ShowMessage(text);
+        return IDOK;
+    });
 }
 
 void TApplication::SetDialogService(std::unique_ptr<TDialogService> service)

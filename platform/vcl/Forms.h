@@ -42,7 +42,11 @@ public:
     // box captioned with the title.
     void HandleException(const std::exception &error);
 
+    // Safe from any thread: a box asked for by another thread is shown on the
+    // user-interface thread, and the asking thread waits for its answer.
     int MessageBox(const QString &text, const QString &caption, int flags);
+    // A plain OK box captioned with the title; from any thread, as MessageBox().
+    void ShowMessage(const QString &text);
 
     TDialogService &DialogService() const { return *FDialogService; }
     // Installs another service (a scripted one in tests); null restores the Qt one.

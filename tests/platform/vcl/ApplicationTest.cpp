@@ -10,7 +10,10 @@
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+#include <QThread>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -177,6 +180,56 @@ TEST_F(ApplicationTest, DestroyFreesOwnedFormsWhileTheApplicationStillExists)
     EXPECT_TRUE(TClosingForm::SawApplication);
     EXPECT_EQ(TClosingForm::Answer, IDOK);
     EXPECT_EQ(Application, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Remembers the thread each box was shown on.
+class TThreadRecordingService : public TScriptedDialogService
+{
+public:
+    int MessageBox(const QString &text, const QString &caption, int flags) override
+    {
+        Threads.push_back(QThread::currentThread());
+        return TScriptedDialogService::MessageBox(text, caption, flags);
+    }
+    void ShowMessage(const QString &text) override
+    {
+        Threads.push_back(QThread::currentThread());
+        TScriptedDialogService::ShowMessage(text);
+    }
+    std::vector<QThread *> Threads;
+};
+
+TEST(ApplicationThreadTest, BoxesAskedForByAWorkerAreShownOnTheUserInterfaceThread)
+{
+    TApplication::Create();
+    auto service = std::make_unique<TThreadRecordingService>();
+    TThreadRecordingService *dialogs = service.get();
+    dialogs->QueueAnswer(IDNO);
+    Application->SetDialogService(std::move(service));
+
+    std::atomic<bool> done = false;
+    int answer = 0;
+    std::thread worker([&] {
+        answer = Application->MessageBox("¿Continuar?", "Liquidación por Reintegro", 36);
+        RunHandler([] { throw EConvertError("desde el hilo"); });
+        ShowMessage("fin");
+        done = true;
+    });
+    while (!done)
+        Application->ProcessMessages();
+    worker.join();
+
+    EXPECT_EQ(answer, IDNO);
+    ASSERT_EQ(dialogs->Threads.size(), 3u);
+    for (QThread *thread : dialogs->Threads)
+        EXPECT_EQ(thread, QCoreApplication::instance()->thread());
+    EXPECT_EQ(dialogs->Calls()[1].Text, "desde el hilo");
+    EXPECT_EQ(dialogs->Calls()[2].Kind, TCallKind::ShowMessage);
+    TApplication::Destroy();
 }
 
 } // namespace
