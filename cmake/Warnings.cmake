@@ -11,14 +11,9 @@ function(reinpay_platform_library target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# A test executable registered with ctest; widgets run offscreen.
+# A test executable registered with ctest (gtest_main); widgets run offscreen.
 function(reinpay_test target)
-  add_executable(${target} ${ARGN})
-  reinpay_warnings(${target})
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;REINPAY_SOURCE_DIR=${PROJECT_SOURCE_DIR};REINPAY_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  reinpay_qt_test(${target} SOURCES ${ARGN})
 endfunction()
 
 function(reinpay_bench target)
