@@ -13,6 +13,7 @@
 #include <memory>
 
 class IDispatch;
+class QDataStream;
 
 // The automation platform's tagged value: empty, null, integers of several widths,
 // reals, currency, dates, OLE strings, Booleans, dispatch objects and one-dimensional
@@ -149,6 +150,8 @@ private:
     void CheckArray() const;
     int CheckIndex(int index) const;
     ArrayData &MutableArray();
+    static Variant ReadFrom(QDataStream &in, int depth);
+    friend PLATFORM_API Variant VarAsType(const Variant &value, quint16 type);
 
     quint16 FType = varEmpty;
     qint64 FInt = 0;        // integer types, Boolean (0 / -1), currency, error codes
@@ -159,6 +162,9 @@ private:
     std::shared_ptr<ArrayData> FArray;
     std::shared_ptr<IDispatch> FDispatch;
 };
+
+// The outcome of comparing two variants: Null orders below every other value.
+enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 
 // Free forms of the platform's variant routines.
 PLATFORM_API quint16 VarType(const Variant &value);
@@ -172,6 +178,8 @@ PLATFORM_API QString VarToStr(const Variant &value);
 // The value converted to the given type code; empty to Null or Null to anything but
 // empty/Null raises EVariantError.
 PLATFORM_API Variant VarAsType(const Variant &value, quint16 type);
+// Raises EVariantError when the two cannot be compared (see operator==).
+PLATFORM_API TVariantRelationship VarCompareValue(const Variant &a, const Variant &b);
 PLATFORM_API Variant VarArrayCreate(int low, int high, quint16 elementType);
 PLATFORM_API Variant VarArrayOf(std::initializer_list<Variant> values);
 PLATFORM_API int VarArrayDimCount(const Variant &value);
