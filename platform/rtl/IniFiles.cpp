@@ -1,6 +1,7 @@
 #include "platform/rtl/IniFiles.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SystemPaths.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -30,7 +31,7 @@ template<typename Visit>
 bool InSection(const QString &fileName, const QString &section, Visit visit)
 {
     bool found = false;
-    const QString text = ReadAllText(fileName, found);
+    const QString text = ReadAllText(LocalFileName(fileName), found);
     if (!found)
         return false;
     bool inside = false;

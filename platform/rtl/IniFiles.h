@@ -9,6 +9,7 @@
 // is the text after the first "=" with the blanks around it removed, taken as it is
 // (no quotes or escapes are interpreted). Lines starting with ";" are comments.
 // Every read opens the file afresh; a missing file, section or key gives the default.
+// Names under the suite's system folder are read from the settings folder (SystemPaths.h).
 class PLATFORM_API TIniFile
 {
 public:

@@ -1,4 +1,5 @@
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SystemPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,4 +109,25 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndTextIsDecoded)
     EXPECT_EQ(TIniFile(utf8).ReadString(QStringLiteral("Opciones"), QStringLiteral("Texto"), QString()),
               QString::fromUtf8("Liquidación"));
     EXPECT_TRUE(TIniFile(utf8).SectionExists(QStringLiteral("OPCIONES")));
+}
+
+TEST_F(IniFileTest, SystemPathsAreReadFromTheSettingsFolder)
+{
+    const QByteArray saved = qgetenv("REINPAY_SETTINGS_DIR");
+    qputenv("REINPAY_SETTINGS_DIR", Dir.path().toLocal8Bit());
+    // The suite writes the same file as "C:\Varnel\Version\Textos.ini" and "c:\varnel\version\textos.ini".
+    const char *names[] = {"C:\\Varnel\\Version\\Textos.ini", "c:\\varnel\\version\\textos.ini",
+                           "C:/VARNEL/VERSION/TEXTOS.INI"};
+    for (const char *name : names) {
+        const TIniFile ini(QString::fromLatin1(name));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("VERSION"), QStringLiteral("MSSQL"), 65), 2019) << name;
+        EXPECT_EQ(ini.FileName(), QString::fromLatin1(name));
+    }
+    Write(Dir.filePath(QStringLiteral("outside.ini")), "[VERSION]\nMSSQL=1\n");
+    EXPECT_EQ(LocalFileName(QStringLiteral("C:\\VARNEL\\VERSION\\sub\\..\\outside.ini")), QString());
+    EXPECT_EQ(TIniFile(QStringLiteral("C:\\VARNEL\\VERSION\\..\\VERSION\\outside.ini"))
+                  .ReadInteger(QStringLiteral("VERSION"), QStringLiteral("MSSQL"), 65),
+              65);
+    EXPECT_EQ(LocalFileName(QStringLiteral("/tmp/a.ini")), QStringLiteral("/tmp/a.ini"));
+    qputenv("REINPAY_SETTINGS_DIR", saved);
 }
