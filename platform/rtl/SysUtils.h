@@ -75,6 +75,7 @@ public:
 // use the decimal and thousands separators of the process-wide FormatSettings.
 
 #include <initializer_list>
+#include <type_traits>
 #include <variant>
 
 PLATFORM_API QString IntToStr(qint64 value);
@@ -108,8 +109,8 @@ PLATFORM_API QString FormatFloat(const QString &format, double value);
 class PLATFORM_API TVarRec
 {
 public:
-    TVarRec(int value) : FValue(qint64(value)) {}
-    TVarRec(qint64 value) : FValue(value) {}
+    template<typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    TVarRec(T value) : FValue(qint64(value)) {}
     TVarRec(double value) : FValue(value) {}
     TVarRec(const QString &value) : FValue(value) {}
     TVarRec(const char *value) : FValue(QString::fromUtf8(value)) {}

@@ -267,3 +267,11 @@ TEST(TextRulesTest, FileNameParts)
     EXPECT_EQ(ChangeFileExt(QStringLiteral("C:\\A.TXT.BAK"), QStringLiteral(".OLD")), QStringLiteral("C:\\A.TXT.OLD"));
     EXPECT_EQ(ChangeFileExt(QStringLiteral("/t.d/a"), QStringLiteral(".x")), QStringLiteral("/t.d/a.x"));
 }
+
+TEST_F(ConversionsTest, FormatTakesEveryIntegerType)
+{
+    const short company = 12;
+    const long session = 123456789012L;
+    const unsigned count = 3;
+    EXPECT_EQ(Format(QStringLiteral("%d-%d-%.2d"), {company, session, count}), QStringLiteral("12-123456789012-03"));
+}
