@@ -290,20 +290,17 @@ int Variant::VarArrayHighBound(int dim) const
 
 Variant Variant::GetElement(int index) const
 {
-    return FArray ? FArray->Items.at(CheckIndex(index)) : (CheckArray(), Variant());
+    const int offset = CheckIndex(index);
+    return FArray->Items.at(offset);
 }
 
 void Variant::PutElement(int index, const Variant &value)
 {
     const int offset = CheckIndex(index);
     ArrayData &data = MutableArray();
-    if (data.ElementType == varVariant) {
-        // An array element of type Variant holds values, never arrays of arrays
-        // sharing storage with the caller: the copy is already independent.
-        data.Items[offset] = value;
-        return;
-    }
-    data.Items[offset] = VarAsType(value, data.ElementType);
+    // Elements of a typed array take the array's type; a Variant element keeps the
+    // value's own.
+    data.Items[offset] = data.ElementType == varVariant ? value : VarAsType(value, data.ElementType);
 }
 
 QList<Variant> Variant::Elements() const
