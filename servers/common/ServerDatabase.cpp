@@ -62,9 +62,21 @@ void build(const QString &sideFile)
 
 } // namespace
 
+namespace {
+
+// An empty file is a database without tables: nothing could be answered from it, so
+// it is built like a missing one.
+bool isBuilt(const QString &databaseFile)
+{
+    const QFileInfo info(databaseFile);
+    return info.exists() && (info.size() > 0 || info.isDir());
+}
+
+} // namespace
+
 void ServerDatabase::ensureExists(const QString &databaseFile)
 {
-    if (QFileInfo::exists(databaseFile))
+    if (isBuilt(databaseFile))
         return;
 
     // 1. The folder.
@@ -77,7 +89,7 @@ void ServerDatabase::ensureExists(const QString &databaseFile)
     QLockFile lock(databaseFile + QLatin1String(".lock"));
     if (!lock.lock())
         cannotCreate(databaseFile, QStringLiteral("no se pudo bloquear el archivo para crearlo."));
-    if (QFileInfo::exists(databaseFile))
+    if (isBuilt(databaseFile))
         return;
 
     // 3. Build aside, then give it its name.
@@ -89,7 +101,8 @@ void ServerDatabase::ensureExists(const QString &databaseFile)
         QFile::remove(sideFile);
         cannotCreate(databaseFile, error.Message());
     }
-    if (!QFile::rename(sideFile, databaseFile)) {
+    if ((QFileInfo::exists(databaseFile) && !QFile::remove(databaseFile))
+        || !QFile::rename(sideFile, databaseFile)) {
         QFile::remove(sideFile);
         cannotCreate(databaseFile, QStringLiteral("no se pudo dar el nombre final al archivo."));
     }

@@ -73,6 +73,14 @@ TEST_F(ServerDatabaseTest, AMissingDatabaseIsCreatedWithTheDemonstrationRows)
     EXPECT_EQ(mode.value(0).toString(), "wal");
 }
 
+TEST_F(ServerDatabaseTest, AnEmptyFileIsBuiltLikeAMissingOne)
+{
+    QFile empty(folder.databaseFile());
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_EQ(count(connection.database(), "SELECT COUNT(*) FROM GN_EMPRE"), 2);
+}
+
 TEST_F(ServerDatabaseTest, TheCompanyLogoIsAPicture)
 {
     QSqlQuery query(connection.database());
