@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// Reads a PDF file back the way a person would see it, through Debian's poppler tools.
+namespace PdfProbe {
+
+// The text of every page (pdftotext -layout); pages are separated by form feeds.
+QStringList PageTexts(const QString &pdfPath);
+// Names of the fonts the file uses (pdffonts).
+QStringList FontNames(const QString &pdfPath);
+// One page rendered at the given resolution (pdftoppm -png); page counts from 1.
+QImage RenderPage(const QString &pdfPath, int page, int dpi);
+
+} // namespace PdfProbe
