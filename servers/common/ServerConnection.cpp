@@ -60,7 +60,10 @@ struct ThreadConnections
         {
             QMutexLocker locker(&registry().mutex);
             for (auto it = byOwner.cbegin(); it != byOwner.cend(); ++it) {
-                registry().threadsOfOwner[it.key()].removeAll(this);
+                QList<ThreadConnections *> &threads = registry().threadsOfOwner[it.key()];
+                threads.removeAll(this);
+                if (threads.isEmpty())
+                    registry().threadsOfOwner.remove(it.key());
                 names.append(it.value());
             }
             byOwner.clear();

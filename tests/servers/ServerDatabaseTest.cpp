@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -338,6 +339,31 @@ TEST(ServerConnectionLifetime, ConnectionsGoWithTheirObject)
         EXPECT_TRUE(QSqlDatabase::contains(name));
     }
     EXPECT_FALSE(QSqlDatabase::contains(name));
+}
+
+TEST(ServerConnectionLifetime, AnObjectGoneOnAnotherThreadLeavesNoConnectionBehind)
+{
+    TempServerFolder folder;
+    auto connection = std::make_unique<ServerConnection>(folder.databaseFile());
+    QString name;
+    std::promise<void> opened;
+    std::promise<void> destroyed;
+    std::promise<bool> keptAfterNextUse;
+    std::thread worker([&] {
+        name = connection->database().connectionName();
+        opened.set_value();
+        destroyed.get_future().wait();
+        ServerConnection other(folder.databaseFile());
+        other.database();
+        // The thread still lives: its next use, not its end, closed the connection.
+        keptAfterNextUse.set_value(QSqlDatabase::contains(name));
+    });
+    opened.get_future().wait();
+    connection.reset();
+    EXPECT_TRUE(QSqlDatabase::contains(name)) << "the worker's connection is the worker's to close";
+    destroyed.set_value();
+    EXPECT_FALSE(keptAfterNextUse.get_future().get());
+    worker.join();
 }
 
 } // namespace
