@@ -82,24 +82,19 @@ void WriteList(QDataStream &out, const QList<Variant> &values)
 {
     out << quint32(values.size());
     for (const Variant &v : values)
-        out << v.Serialize();
+        v.WriteTo(out);
 }
 
 QList<Variant> ReadList(QDataStream &in)
 {
     quint32 count = 0;
     in >> count;
-    if (in.status() != QDataStream::Ok || qint64(count) * 4 > in.device()->bytesAvailable())
+    if (in.status() != QDataStream::Ok || qint64(count) * 2 > in.device()->bytesAvailable())
         DamagedCall();
     QList<Variant> values;
     values.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        QByteArray bytes;
-        in >> bytes;
-        if (in.status() != QDataStream::Ok)
-            DamagedCall();
-        values.append(Variant::Deserialize(bytes));
-    }
+    for (quint32 i = 0; i < count; ++i)
+        values.append(Variant::ReadFrom(in));
     return values;
 }
 
@@ -146,7 +141,7 @@ QByteArray SerializeReply(const Variant &result, const QList<Variant> &args)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
-    out << result.Serialize();
+    result.WriteTo(out);
     WriteList(out, args);
     return bytes;
 }
@@ -155,11 +150,7 @@ void DeserializeReply(const QByteArray &bytes, Variant &result, QList<Variant> &
 {
     QDataStream in(bytes);
     in.setVersion(StreamVersion);
-    QByteArray resultBytes;
-    in >> resultBytes;
-    if (in.status() != QDataStream::Ok)
-        DamagedCall();
-    Variant value = Variant::Deserialize(resultBytes);
+    Variant value = Variant::ReadFrom(in);
     QList<Variant> values = ReadList(in);
     if (!in.atEnd())
         DamagedCall();

@@ -131,6 +131,9 @@ public:
     QByteArray Serialize() const;
     // Raises EVariantError on a damaged or truncated byte form.
     static Variant Deserialize(const QByteArray &bytes);
+    // The same byte form, written to and read from a stream that carries more.
+    void WriteTo(QDataStream &out) const;
+    static Variant ReadFrom(QDataStream &in);
 
     // Comparison by the variant rules: numbers (and texts that convert) by value,
     // texts by their characters, dates as numbers. Null equals only Null and orders

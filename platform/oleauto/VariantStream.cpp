@@ -7,6 +7,7 @@
 
 #include <limits>
 
+
 // The byte form of a variant: its type code, then its value (a 64-bit integer, a
 // double or a text), an array as element type, low bound, count and its elements.
 // Dispatch objects live in one process and have no byte form.
@@ -45,15 +46,18 @@ bool IsIntegerCode(quint16 t)
     }
 }
 
-void Write(QDataStream &out, const Variant &v)
+} // namespace
+
+void Variant::WriteTo(QDataStream &out) const
 {
+    const Variant &v = *this;
     const quint16 type = v.VarType();
     out << type;
     if (type & Variant::varArray) {
         const QList<Variant> items = v.Elements();
         out << qint32(v.VarArrayLowBound(1)) << quint32(items.size());
         for (const Variant &item : items)
-            Write(out, item);
+            item.WriteTo(out);
         return;
     }
     if (type == Variant::varEmpty || type == Variant::varNull)
@@ -68,8 +72,6 @@ void Write(QDataStream &out, const Variant &v)
         throw EVariantError(QStringLiteral("A variant of type code %1 cannot be marshalled")
                                 .arg(type));
 }
-
-} // namespace
 
 // Reads one value; a member so that it may set the stored value as it was.
 Variant Variant::ReadFrom(QDataStream &in, int depth)
@@ -114,12 +116,17 @@ Variant Variant::ReadFrom(QDataStream &in, int depth)
     return v;
 }
 
+Variant Variant::ReadFrom(QDataStream &in)
+{
+    return ReadFrom(in, 0);
+}
+
 QByteArray Variant::Serialize() const
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
-    Write(out, *this);
+    WriteTo(out);
     return bytes;
 }
 
