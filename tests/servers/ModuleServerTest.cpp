@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -285,6 +286,25 @@ TEST_F(ModuleServerTest, TheBridgeIdentityAndTheClassGuidReachTheSameServer)
         EXPECT_EQ(DispInvoke(other, "DiviPol", {DispArg::ByRef(codes), DispArg::ByRef(results), DispArg::ByRef(error)}).AsInteger(), 7);
     }
     EXPECT_EQ(ProgIDFromCLSID(REINPAY_MODULE_BRIDGE_GUID), "VReinpayBD.VReinpay");
+}
+
+TEST(ServerRegistry, EveryLineNamesAServerAGuidInRegistryFormAndALibraryBesideIt)
+{
+    const QString folder = qEnvironmentVariable("REINPAY_BINARY_DIR") + "/bin";
+    QFile registry(folder + "/servers.reg");
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression line("^([A-Za-z]+\\.[A-Za-z]+);(\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\});([^;]+)$");
+    QStringList servers;
+    for (const QString &text : QString::fromUtf8(registry.readAll()).split('\n')) {
+        if (text.trimmed().isEmpty() || text.startsWith('#'))
+            continue;
+        const QRegularExpressionMatch match = line.match(text);
+        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + "/" + match.captured(3))) << text.toStdString();
+        servers.append(match.captured(1));
+    }
+    EXPECT_TRUE(servers.contains("VReinpay.VReinpayDmr"));
+    EXPECT_TRUE(servers.contains("VReinpayBD.VReinpay"));
 }
 
 TEST(ModuleServerDatabase, ADatabaseThatCannotBeOpenedIsReportedWithItsPath)
