@@ -78,7 +78,9 @@ void TfrxPreparedPages::Print(QPagedPaintDevice &device, double dotsPerMm) const
         throw EInOutError(QStringLiteral("No se puede iniciar la impresión del informe"));
     for (int i = 0; i < Count(); ++i) {
         if (i > 0) {
-            device.setPageLayout(FPages[i].Layout);
+            // Printers take no new layout once printing; pages of one design share it.
+            if (!(FPages[i].Layout == FPages[i - 1].Layout))
+                device.setPageLayout(FPages[i].Layout);
             device.newPage();
         }
         DrawPage(painter, i, dotsPerMm);

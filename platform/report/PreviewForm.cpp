@@ -1,5 +1,6 @@
 #include "platform/report/PreviewForm.h"
 
+#include "platform/report/PageSetupForm.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/vcl/Forms.h"
@@ -8,7 +9,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -169,27 +169,29 @@ void TfrxPreviewForm::ExportToPdf()
 
 void TfrxPreviewForm::PageSetup()
 {
-    FPrinter->setFullPage(false);
-    FPrinter->setPageLayout(FReport.Page().PageLayout(true));
-    QPageSetupDialog dialog(FPrinter.get(), this);
-    dialog.setObjectName(QStringLiteral("dlgPageSetup"));
-    const bool accepted = ExecModal(dialog) == QDialog::Accepted;
-    const QPageLayout chosen = FPrinter->pageLayout();
-    FPrinter->setFullPage(true);
-    if (accepted) {
-        // The pages are prepared again for the new sheet; should that fail the design
-        // and the pages stay as they were.
-        RunHandler([&] {
-            const QPageLayout previous = FReport.Page().PageLayout(true);
-            FReport.Page().SetPageLayout(chosen);
-            try {
-                FReport.PrepareReport();
-            } catch (...) {
-                FReport.Page().SetPageLayout(previous);
-                throw;
-            }
-        });
+    TfrxPageSetupForm dialog(FReport.Page().PageLayout(true), this);
+    if (ExecModal(dialog) != QDialog::Accepted)
+        return;
+    const QPageLayout chosen = dialog.Layout();
+    const QSizeF sheet = chosen.fullRect(QPageLayout::Millimeter).size();
+    const QMarginsF margins = chosen.margins(QPageLayout::Millimeter);
+    if (sheet.width() - margins.left() - margins.right() < MinimumRoomMm
+        || sheet.height() - margins.top() - margins.bottom() < MinimumRoomMm) {
+        ShowMessage(QStringLiteral("Los márgenes no dejan espacio para el informe"));
+        return;
     }
+    // The pages are prepared again for the new sheet; should that fail, the design and
+    // the pages stay as they were.
+    RunHandler([&] {
+        const QPageLayout previous = FReport.Page().PageLayout(true);
+        FReport.Page().SetPageLayout(chosen);
+        try {
+            FReport.PrepareReport();
+        } catch (...) {
+            FReport.Page().SetPageLayout(previous);
+            throw;
+        }
+    });
     FPrinter->setPageLayout(FReport.Page().PageLayout());
     FView->updatePreview();
     UpdatePageLabel();
@@ -214,4 +216,12 @@ void TfrxPreviewForm::UpdatePageLabel()
 int TfrxPreviewForm::ExecModal(QDialog &dialog)
 {
     return Application ? Application->DialogService().ExecModal(dialog) : dialog.exec();
+}
+
+void TfrxPreviewForm::ShowMessage(const QString &text)
+{
+    if (Application)
+        Application->DialogService().ShowMessage(text);
+    else
+        FStatusLabel->setText(text);
 }

@@ -46,6 +46,10 @@ private:
     void ShowZoom100();
     void UpdatePageLabel();
     int ExecModal(QDialog &dialog);
+    void ShowMessage(const QString &text);
+
+    // Less room than this inside the margins is no page to print on.
+    static constexpr double MinimumRoomMm = 20;
 
     TfrxReport &FReport;
     std::unique_ptr<QPrinter> FPrinter;
