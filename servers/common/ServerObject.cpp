@@ -45,18 +45,11 @@ Variant ServerObject::runWithFaults(const QString &name, QList<Variant> &args, i
     if (fault->exceptionMessage)
         throw Exception(*fault->exceptionMessage);
 
-    // 3. A planted result code answers in place of the method.
-    auto writeError = [&] {
-        if (fault->errorText && errorArg >= 0 && errorArg < args.size())
-            args[errorArg] = Variant(*fault->errorText);
-    };
-    Variant result;
-    if (fault->resultCode) {
-        result = Variant(*fault->resultCode);
-    } else {
-        result = run();
-    }
-    writeError();
+    // 3. A planted result code answers in place of the method; a planted error text
+    // replaces whatever the answer's was.
+    const Variant result = fault->resultCode ? Variant(*fault->resultCode) : run();
+    if (fault->errorText && errorArg >= 0 && errorArg < args.size())
+        args[errorArg] = Variant(*fault->errorText);
 
     // 4. The element the client reads is not there.
     if (fault->missingResultElement && resultsArg >= 0 && resultsArg < args.size())

@@ -8,6 +8,7 @@
 
 #include "TempServerFolder.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -290,7 +291,7 @@ TEST_F(ModuleServerTest, TheBridgeIdentityAndTheClassGuidReachTheSameServer)
 
 TEST(ServerRegistry, EveryLineNamesAServerAGuidInRegistryFormAndALibraryBesideIt)
 {
-    const QString folder = qEnvironmentVariable("REINPAY_BINARY_DIR") + "/bin";
+    const QString folder = QCoreApplication::applicationDirPath();
     QFile registry(folder + "/servers.reg");
     ASSERT_TRUE(registry.open(QIODevice::ReadOnly | QIODevice::Text));
     const QRegularExpression line("^([A-Za-z]+\\.[A-Za-z]+);(\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\});([^;]+)$");
