@@ -1,0 +1,3 @@
+#include "platform/data/DataLink.h"
+
+TDataLink::~TDataLink() = default;

@@ -1,0 +1,444 @@
+#include "platform/data/DataPacket.h"
+
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// --- field types -----------------------------------------------------------------
+
+struct PacketType
+{
+    const char *fieldType;
+    const char *subType; // null when none
+    TFieldType type;
+};
+
+// The first entry of a type is the one written.
+const PacketType packetTypes[] = {
+    {"string", nullptr, ftString},
+    {"string", "FixedChar", ftFixedChar},
+    {"string.uni", nullptr, ftWideString},
+    {"string.uni", "FixedWideChar", ftWideString},
+    {"i1", nullptr, ftShortint},
+    {"ui1", nullptr, ftByte},
+    {"i2", nullptr, ftSmallint},
+    {"ui2", nullptr, ftWord},
+    {"i4", nullptr, ftInteger},
+    {"i4", "Autoinc", ftAutoInc},
+    {"ui4", nullptr, ftLongWord},
+    {"i8", nullptr, ftLargeint},
+    {"boolean", nullptr, ftBoolean},
+    {"r8", nullptr, ftFloat},
+    {"r8", "Money", ftCurrency},
+    {"fixed", nullptr, ftFMTBcd},
+    {"fixedFMT", nullptr, ftFMTBcd},
+    {"date", nullptr, ftDate},
+    {"time", nullptr, ftTime},
+    {"dateTime", nullptr, ftDateTime},
+    {"SQLdateTime", nullptr, ftDateTime},
+    {"bin.hex", "Text", ftMemo},
+    {"bin.hex", "WideText", ftWideMemo},
+    {"bin.hex", "Binary", ftBlob},
+    {"bin.hex", "Graphics", ftGraphic},
+    {"bin.hex", nullptr, ftBlob},
+};
+
+const PacketType *WrittenType(TFieldType type)
+{
+    for (const PacketType &entry : packetTypes) {
+        if (entry.type == type)
+            return &entry;
+    }
+    return nullptr;
+}
+
+TFieldType ReadType(QStringView fieldType, QStringView subType)
+{
+    for (const PacketType &entry : packetTypes) {
+        if (fieldType != QLatin1String(entry.fieldType))
+            continue;
+        if (entry.subType ? subType == QLatin1String(entry.subType) : subType.isEmpty())
+            return entry.type;
+    }
+    // An unknown subtype keeps the base type of its field type.
+    for (const PacketType &entry : packetTypes) {
+        if (fieldType == QLatin1String(entry.fieldType) && !entry.subType)
+            return entry.type;
+    }
+    return ftUnknown;
+}
+
+// --- values ----------------------------------------------------------------------
+
+QString TwoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
+
+QString DateText(double value)
+{
+    int year, month, day;
+    DecodeDate(value, year, month, day);
+    return QString::number(year).rightJustified(4, QLatin1Char('0')) + TwoDigits(month) + TwoDigits(day);
+}
+
+QString TimeText(double value)
+{
+    int hour, min, sec, msec;
+    DecodeTime(value, hour, min, sec, msec);
+    return TwoDigits(hour) + QLatin1Char(':') + TwoDigits(min) + QLatin1Char(':') + TwoDigits(sec)
+        + QString::number(msec).rightJustified(3, QLatin1Char('0'));
+}
+
+QString ValueText(const QVariant &raw, TFieldType type)
+{
+    switch (FieldFamily(type)) {
+    case TFieldFamily::Integer: return QString::number(raw.toLongLong());
+    case TFieldFamily::Float: return QString::number(raw.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case TFieldFamily::Boolean: return raw.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case TFieldFamily::DateTime:
+        if (type == ftDate)
+            return DateText(raw.toDouble());
+        if (type == ftTime)
+            return TimeText(raw.toDouble());
+        return DateText(raw.toDouble()) + QLatin1Char('T') + TimeText(raw.toDouble());
+    case TFieldFamily::Binary: return QString::fromLatin1(raw.toByteArray().toBase64());
+    case TFieldFamily::Text:
+    case TFieldFamily::Unknown: break;
+    }
+    return raw.toString();
+}
+
+bool Digits(QStringView text, qsizetype from, qsizetype count, int &value)
+{
+    if (from + count > text.size())
+        return false;
+    value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isDigit())
+            return false;
+        value = value * 10 + c.digitValue();
+    }
+    return true;
+}
+
+bool ReadDate(QStringView text, double &value)
+{
+    int year, month, day;
+    if (!Digits(text, 0, 4, year) || !Digits(text, 4, 2, month) || !Digits(text, 6, 2, day))
+        return false;
+    return TryEncodeDate(year, month, day, value);
+}
+
+// "hh:nn:ss" with or without three digits of milliseconds.
+bool ReadTime(QStringView text, double &value)
+{
+    int hour, min, sec, msec = 0;
+    if (text.size() != 8 && text.size() != 11)
+        return false;
+    if (!Digits(text, 0, 2, hour) || text.at(2) != QLatin1Char(':') || !Digits(text, 3, 2, min)
+        || text.at(5) != QLatin1Char(':') || !Digits(text, 6, 2, sec))
+        return false;
+    if (text.size() == 11 && !Digits(text, 8, 3, msec))
+        return false;
+    return TryEncodeTime(hour, min, sec, msec, value);
+}
+
+bool IntegerRange(TFieldType type, qint64 &min, qint64 &max)
+{
+    switch (type) {
+    case ftShortint: min = -128; max = 127; return true;
+    case ftByte: min = 0; max = 255; return true;
+    case ftSmallint: min = -32768; max = 32767; return true;
+    case ftWord: min = 0; max = 65535; return true;
+    case ftInteger:
+    case ftAutoInc: min = std::numeric_limits<qint32>::min(); max = std::numeric_limits<qint32>::max(); return true;
+    case ftLongWord: min = 0; max = 4294967295LL; return true;
+    default: return false;
+    }
+}
+
+bool ReadValue(QStringView text, TFieldType type, QVariant &raw)
+{
+    switch (FieldFamily(type)) {
+    case TFieldFamily::Text:
+        raw = text.toString();
+        return true;
+    case TFieldFamily::Integer: {
+        bool ok = false;
+        const qlonglong value = text.toLongLong(&ok);
+        qint64 min, max;
+        if (!ok || (IntegerRange(type, min, max) && (value < min || value > max)))
+            return false;
+        raw = value;
+        return true;
+    }
+    case TFieldFamily::Float: {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return false;
+        raw = value;
+        return true;
+    }
+    case TFieldFamily::Boolean:
+        if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+            raw = true;
+        else if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+            raw = false;
+        else
+            return false;
+        return true;
+    case TFieldFamily::DateTime: {
+        double value = 0;
+        if (type == ftDate) {
+            if (text.size() != 8 || !ReadDate(text, value))
+                return false;
+        } else if (type == ftTime) {
+            if (!ReadTime(text, value))
+                return false;
+        } else {
+            double date = 0, time = 0;
+            if (text.size() < 9 || text.at(8) != QLatin1Char('T') || !ReadDate(text.left(8), date)
+                || !ReadTime(text.mid(9), time))
+                return false;
+            value = ComposeDateTime(date, time);
+        }
+        raw = value;
+        return true;
+    }
+    case TFieldFamily::Binary: {
+        const QByteArray base64 = text.toLatin1();
+        const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return false;
+        raw = *decoded;
+        return true;
+    }
+    case TFieldFamily::Unknown:
+        break;
+    }
+    return false;
+}
+
+[[noreturn]] void PacketError(const QString &why)
+{
+    throw EDatabaseError(QStringLiteral("Invalid data packet: ") + why);
+}
+
+// --- reading ---------------------------------------------------------------------
+
+class PacketReader
+{
+public:
+    explicit PacketReader(const QString &xml) : FXml(xml) {}
+
+    TDataPacketContent Read()
+    {
+        if (!NextElement() || FXml.name() != QLatin1String("DATAPACKET"))
+            Fail(QStringLiteral("DATAPACKET expected"));
+        while (NextElement()) {
+            if (FXml.name() == QLatin1String("METADATA"))
+                ReadMetadata();
+            else if (FXml.name() == QLatin1String("ROWDATA"))
+                ReadRows();
+            else
+                FXml.skipCurrentElement();
+        }
+        CheckXml();
+        return std::move(FContent);
+    }
+
+private:
+    [[noreturn]] void Fail(const QString &why) const
+    {
+        if (FXml.hasError())
+            PacketError(QStringLiteral("%1 (line %2)").arg(FXml.errorString()).arg(FXml.lineNumber()));
+        PacketError(why);
+    }
+
+    void CheckXml() const
+    {
+        if (FXml.hasError())
+            Fail(QString());
+    }
+
+    // The next child element of the current one; false at its end.
+    bool NextElement()
+    {
+        const bool found = FXml.readNextStartElement();
+        CheckXml();
+        return found;
+    }
+
+    void ReadMetadata()
+    {
+        while (NextElement()) {
+            if (FXml.name() == QLatin1String("FIELDS"))
+                ReadFields();
+            else
+                FXml.skipCurrentElement();
+        }
+    }
+
+    void ReadFields()
+    {
+        while (NextElement()) {
+            if (FXml.name() != QLatin1String("FIELD")) {
+                FXml.skipCurrentElement();
+                continue;
+            }
+            ReadField();
+            FXml.skipCurrentElement();
+        }
+        FNames.clear();
+        for (int i = 0; i < FContent.FieldDefs.Count(); ++i)
+            FNames.push_back(FContent.FieldDefs.Items(i).Name);
+    }
+
+    void ReadField()
+    {
+        const QXmlStreamAttributes attributes = FXml.attributes();
+        const QString name = attributes.value(QLatin1String("attrname")).toString();
+        const QStringView fieldType = attributes.value(QLatin1String("fieldtype"));
+        if (name.isEmpty())
+            Fail(QStringLiteral("a field without attrname"));
+        if (FContent.FieldDefs.IndexOf(name) >= 0)
+            Fail(QStringLiteral("field '%1' appears twice").arg(name));
+        TFieldDef def;
+        def.Name = name;
+        def.DataType = ReadType(fieldType, attributes.value(QLatin1String("SUBTYPE")));
+        if (def.DataType == ftUnknown)
+            Fail(QStringLiteral("field '%1' has the unknown type '%2'").arg(name, fieldType.toString()));
+        const int width = attributes.value(QLatin1String("WIDTH")).toInt();
+        def.Size = def.DataType == ftWideString ? width / 2 : width;
+        def.Precision = attributes.value(QLatin1String("DECIMALS")).toInt();
+        def.Required = attributes.value(QLatin1String("required")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        def.ReadOnly = attributes.value(QLatin1String("readonly")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        FContent.FieldDefs.Add(def);
+    }
+
+    int ColumnOf(QStringView name, int guess) const
+    {
+        const int count = int(FNames.size());
+        if (guess < count && FNames[size_t(guess)] == name)
+            return guess;
+        for (int i = 0; i < count; ++i) {
+            if (FNames[size_t(i)] == name)
+                return i;
+        }
+        return -1;
+    }
+
+    void ReadRows()
+    {
+        const size_t columns = size_t(FContent.FieldDefs.Count());
+        while (NextElement()) {
+            if (FXml.name() != QLatin1String("ROW")) {
+                FXml.skipCurrentElement();
+                continue;
+            }
+            TRecord record = TRecord(columns);
+            const QXmlStreamAttributes attributes = FXml.attributes();
+            int guess = 0;
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                const QStringView name = attribute.name();
+                const int column = ColumnOf(name, guess);
+                if (column < 0) {
+                    if (name == QLatin1String("RowState"))
+                        continue;
+                    Fail(QStringLiteral("row %1 has the attribute '%2', which names no field")
+                             .arg(FContent.Records.size() + 1)
+                             .arg(name.toString()));
+                }
+                const TFieldDef &def = FContent.FieldDefs.Items(column);
+                if (!ReadValue(attribute.value(), def.DataType, record[size_t(column)])) {
+                    Fail(QStringLiteral("'%1' is not a valid value for field '%2' (%3) in row %4")
+                             .arg(attribute.value().toString(), def.Name, FieldTypeName(def.DataType))
+                             .arg(FContent.Records.size() + 1));
+                }
+                guess = column + 1;
+            }
+            FContent.Records.push_back(std::move(record));
+            FXml.skipCurrentElement();
+        }
+    }
+
+    QXmlStreamReader FXml;
+    TDataPacketContent FContent;
+    std::vector<QString> FNames;
+};
+
+} // namespace
+
+QString TDataPacket::Write(const TFieldDefs &defs, const std::vector<TRecord> &records)
+{
+    QString xml;
+    xml.reserve(256 + int(records.size()) * 16 * qMax(1, defs.Count()));
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartDocument(QStringLiteral("1.0"), true);
+    writer.writeStartElement(QStringLiteral("DATAPACKET"));
+    writer.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    writer.writeStartElement(QStringLiteral("METADATA"));
+    writer.writeStartElement(QStringLiteral("FIELDS"));
+    for (int i = 0; i < defs.Count(); ++i) {
+        const TFieldDef &def = defs.Items(i);
+        const PacketType *type = WrittenType(def.DataType);
+        if (!type)
+            throw EDatabaseError(QStringLiteral("Field '%1' of type %2 cannot travel in a data packet")
+                                     .arg(def.Name, FieldTypeName(def.DataType)));
+        writer.writeEmptyElement(QStringLiteral("FIELD"));
+        writer.writeAttribute(QStringLiteral("attrname"), def.Name);
+        writer.writeAttribute(QStringLiteral("fieldtype"), QLatin1String(type->fieldType));
+        if (type->subType)
+            writer.writeAttribute(QStringLiteral("SUBTYPE"), QLatin1String(type->subType));
+        if (IsSizedTextType(def.DataType))
+            writer.writeAttribute(QStringLiteral("WIDTH"),
+                                  QString::number(def.DataType == ftWideString ? def.Size * 2 : def.Size));
+        if (def.DataType == ftFMTBcd) {
+            writer.writeAttribute(QStringLiteral("DECIMALS"), QString::number(def.Precision));
+            writer.writeAttribute(QStringLiteral("WIDTH"), QString::number(def.Size));
+        }
+        if (def.Required)
+            writer.writeAttribute(QStringLiteral("required"), QStringLiteral("true"));
+        if (def.ReadOnly)
+            writer.writeAttribute(QStringLiteral("readonly"), QStringLiteral("true"));
+    }
+    writer.writeEndElement(); // FIELDS
+    writer.writeEmptyElement(QStringLiteral("PARAMS"));
+    writer.writeEndElement(); // METADATA
+    writer.writeStartElement(QStringLiteral("ROWDATA"));
+    std::vector<QString> names;
+    std::vector<TFieldType> types;
+    for (int i = 0; i < defs.Count(); ++i) {
+        names.push_back(defs.Items(i).Name);
+        types.push_back(defs.Items(i).DataType);
+    }
+    for (const TRecord &record : records) {
+        writer.writeEmptyElement(QStringLiteral("ROW"));
+        const size_t count = std::min(record.size(), names.size());
+        for (size_t column = 0; column < count; ++column) {
+            const QVariant &raw = record[column];
+            if (!raw.isValid())
+                continue;
+            if (raw.typeId() == QMetaType::QString && FieldFamily(types[column]) == TFieldFamily::Text)
+                writer.writeAttribute(names[column], *static_cast<const QString *>(raw.constData()));
+            else
+                writer.writeAttribute(names[column], ValueText(raw, types[column]));
+        }
+    }
+    writer.writeEndElement(); // ROWDATA
+    writer.writeEndElement(); // DATAPACKET
+    writer.writeEndDocument();
+    return xml;
+}
+
+TDataPacketContent TDataPacket::Read(const QString &xml)
+{
+    return PacketReader(xml).Read();
+}
