@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/data/DataPacket.h"
 #include "platform/data/DataSet.h"
 #include "platform/rtl/PlatformExport.h"
 
 #include <QString>
 #include <optional>
-
-#include "platform/data/DataPacket.h"
 
 // The in-memory client data set: a table built from field definitions (or from its
 // persistent fields), or loaded from an XML data packet, that lives only in memory.

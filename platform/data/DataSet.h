@@ -64,7 +64,8 @@ public:
     bool Bof() const { return FBof; }
     // Records the cursor can reach (those the filter lets through).
     int RecordCount() const;
-    bool IsEmpty() const { return RecordCount() == 0; }
+    // A closed data set counts as empty.
+    bool IsEmpty() const { return !Active() || ViewCount() == 0; }
     // Position of the current record, 1 first; -1 when there is none.
     int RecNo() const;
     void SetRecNo(int recNo);

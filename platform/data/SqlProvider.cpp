@@ -1,0 +1,27 @@
+#include "platform/data/SqlProvider.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/SqlCommand.h"
+#include "platform/data/SqlResultReader.h"
+#include "platform/rtl/SysUtils.h"
+
+TSqlProvider::TSqlProvider(const QString &name, const QString &statement, TProviderOptions options)
+    : FName(name), FStatement(statement), FOptions(options)
+{
+}
+
+QString TSqlProvider::GetRecords(const QSqlDatabase &database, const QString &commandText,
+                                 const TParams &params) const
+{
+    QString sql = FStatement;
+    if (!commandText.trimmed().isEmpty()) {
+        if (!(FOptions & poAllowCommandText))
+            throw EDatabaseError(QStringLiteral("%1: CommandText changes are not allowed").arg(FName));
+        sql = commandText;
+    }
+    QSqlQuery query = TSqlCommand::Execute(database, sql, params);
+    if (!query.isSelect())
+        throw EDatabaseError(QStringLiteral("%1: the statement returns no rows").arg(FName));
+    const TDataPacketContent content = TSqlResultReader::ReadAll(query);
+    return TDataPacket::Write(content.FieldDefs, content.Records);
+}

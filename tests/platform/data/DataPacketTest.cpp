@@ -1,0 +1,212 @@
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/Fields.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString Message(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+struct TypeCase
+{
+    TFieldType type;
+    int size;
+    QVariant raw;
+    const char *attribute; // how the value stands in the row
+};
+
+// Every type of the packet keeps its value and its null through a write and a read.
+TEST(DataPacket, EveryFieldTypeSurvivesTheRoundTrip)
+{
+    const TDateTime moment = EncodeDate(2019, 5, 3) + EncodeTime(10, 45, 0, 123);
+    const TypeCase cases[] = {
+        {ftString, 10, QStringLiteral("Ñandú <&> \"x\""), "Ñandú &lt;&amp;&gt; &quot;x&quot;"},
+        {ftFixedChar, 8, QStringLiteral("VReinpay"), "VReinpay"},
+        {ftWideString, 5, QStringLiteral("año"), "año"},
+        {ftShortint, 0, qlonglong(-128), "-128"},
+        {ftByte, 0, qlonglong(255), "255"},
+        {ftSmallint, 0, qlonglong(-32768), "-32768"},
+        {ftWord, 0, qlonglong(65535), "65535"},
+        {ftInteger, 0, qlonglong(2147483647), "2147483647"},
+        {ftLongWord, 0, qlonglong(4294967295LL), "4294967295"},
+        {ftLargeint, 0, qlonglong(3012345678LL), "3012345678"},
+        {ftAutoInc, 0, qlonglong(17), "17"},
+        {ftBoolean, 0, true, "TRUE"},
+        {ftFloat, 0, 2800000.5, "2800000.5"},
+        {ftCurrency, 0, 12.3456, "12.3456"},
+        {ftFMTBcd, 15, 900123456.0, "900123456"},
+        {ftDate, 0, EncodeDate(2019, 5, 3), "20190503"},
+        {ftTime, 0, EncodeTime(23, 59, 58, 7), "23:59:58007"},
+        {ftDateTime, 0, moment, "20190503T10:45:00123"},
+        {ftMemo, 0, QStringLiteral("línea 1\r\nlínea 2"), "línea 1&#13;&#10;línea 2"},
+        {ftWideMemo, 0, QStringLiteral("texto"), "texto"},
+        {ftBlob, 0, QByteArray("\x00\x01\xff", 3), "AAH/"},
+        {ftGraphic, 0, QByteArray("\x89PNG"), "iVBORw=="},
+    };
+    for (const TypeCase &c : cases) {
+        SCOPED_TRACE(FieldTypeName(c.type).toStdString());
+        TFieldDefs defs;
+        defs.Add(QStringLiteral("VALOR"), c.type, c.size);
+        const QString xml = TDataPacket::Write(defs, {TRecord{c.raw}, TRecord{QVariant()}});
+        EXPECT_TRUE(xml.contains(QStringLiteral("VALOR=\"%1\"").arg(QString::fromUtf8(c.attribute)))) << xml.toStdString();
+        const TDataPacketContent content = TDataPacket::Read(xml);
+        ASSERT_EQ(content.FieldDefs.Count(), 1);
+        EXPECT_EQ(content.FieldDefs.Items(0).DataType, c.type);
+        EXPECT_EQ(content.FieldDefs.Items(0).Size, c.size);
+        ASSERT_EQ(content.Records.size(), 2u);
+        if (c.raw.typeId() == QMetaType::Double)
+            EXPECT_NEAR(content.Records[0][0].toDouble(), c.raw.toDouble(), 1e-9);
+        else
+            EXPECT_EQ(content.Records[0][0], c.raw);
+        EXPECT_FALSE(content.Records[1][0].isValid()); // no attribute: null
+    }
+}
+
+// The packet as the suite's peers write it, with the memo the error list reads.
+TEST(DataPacket, ReadsThePeersPacket)
+{
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"COD_EMPR\" fieldtype=\"i2\"/>"
+        "<FIELD attrname=\"NOM_EMPR\" fieldtype=\"string\" WIDTH=\"80\"/>"
+        "<FIELD attrname=\"FEC_PROC\" fieldtype=\"dateTime\"/>"
+        "<FIELD attrname=\"TEX_EROR\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
+        "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW RowState=\"4\" COD_EMPR=\"1\" NOM_EMPR=\"VARNEL\" FEC_PROC=\"20190503T10:45:00000\" TEX_EROR=\"Error 1\"/>"
+        "<ROW COD_EMPR=\"2\"/>"
+        "</ROWDATA></DATAPACKET>");
+    TClientDataSet cds(nullptr);
+    cds.SetXMLData(xml);
+    EXPECT_EQ(cds.RecordCount(), 2);
+    EXPECT_EQ(cds.FieldByName("COD_EMPR")->DataType(), ftSmallint);
+    EXPECT_EQ(cds.FieldByName("cod_empr")->Value().VarType(), Variant::varSmallint);
+    EXPECT_EQ(cds.FieldByName("NOM_EMPR")->Size(), 80);
+    EXPECT_EQ(cds.FieldByName("FEC_PROC")->AsDateTime(), EncodeDate(2019, 5, 3) + EncodeTime(10, 45, 0, 0));
+    EXPECT_EQ(cds.FieldByName("TEX_EROR")->AsString(), QStringLiteral("Error 1"));
+    cds.Next();
+    EXPECT_TRUE(cds.FieldByName("TEX_EROR")->IsNull());
+    EXPECT_TRUE(cds.FieldByName("TEX_EROR")->Value().IsNull());
+}
+
+struct BadPacket
+{
+    const char *name;
+    const char *xml;
+    const char *message; // a part of the message
+};
+
+const char *const Metadata = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                             "<FIELD attrname=\"COD\" fieldtype=\"i2\"/>"
+                             "<FIELD attrname=\"FEC\" fieldtype=\"dateTime\"/>"
+                             "<FIELD attrname=\"BIN\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/>"
+                             "<FIELD attrname=\"OK\" fieldtype=\"boolean\"/>"
+                             "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW COD=\"1\"/>";
+
+TEST(DataPacket, BadPacketsRaiseAndLoseNothing)
+{
+    const BadPacket cases[] = {
+        {"not XML", "esto no es XML", "Invalid data packet"},
+        {"truncated", "<DATAPACKET><METADATA>", "Invalid data packet"},
+        {"other root", "<PAQUETE/>", "DATAPACKET expected"},
+        {"unknown type", "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"xx\"/></FIELDS></METADATA></DATAPACKET>",
+         "unknown type 'xx'"},
+        {"unnamed field", "<DATAPACKET><METADATA><FIELDS><FIELD fieldtype=\"i4\"/></FIELDS></METADATA></DATAPACKET>",
+         "without attrname"},
+        {"row names no field", "<ROW COD=\"2\" NADA=\"x\"/></ROWDATA></DATAPACKET>", "row 2 has the attribute 'NADA'"},
+        {"text for an integer", "<ROW COD=\"abc\"/></ROWDATA></DATAPACKET>", "'abc' is not a valid value for field 'COD'"},
+        {"integer out of range", "<ROW COD=\"40000\"/></ROWDATA></DATAPACKET>", "'40000' is not a valid value"},
+        {"ISO date", "<ROW FEC=\"2019-05-03\"/></ROWDATA></DATAPACKET>", "field 'FEC'"},
+        {"impossible date", "<ROW FEC=\"20190230T10:00:00000\"/></ROWDATA></DATAPACKET>", "field 'FEC'"},
+        {"bad base64", "<ROW BIN=\"@@@\"/></ROWDATA></DATAPACKET>", "field 'BIN'"},
+        {"bad boolean", "<ROW OK=\"quizás\"/></ROWDATA></DATAPACKET>", "field 'OK'"},
+    };
+    for (const BadPacket &c : cases) {
+        SCOPED_TRACE(c.name);
+        TClientDataSet cds(nullptr);
+        cds.SetName(QStringLiteral("CdsRptErrorAux"));
+        cds.FieldDefs().Add(QStringLiteral("TEX_EROR"), ftMemo);
+        cds.CreateDataSet();
+        cds.Append();
+        cds.FieldByName("TEX_EROR")->SetAsString(QStringLiteral("antes"));
+        cds.Post();
+        QString xml = QString::fromUtf8(c.xml);
+        if (xml.startsWith(QLatin1String("<ROW")))
+            xml = QString::fromUtf8(Metadata) + xml;
+        const QString message = Message([&] { cds.SetXMLData(xml); });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+        ASSERT_TRUE(cds.Active());
+        EXPECT_EQ(cds.RecordCount(), 1);
+        EXPECT_EQ(cds.FieldByName("TEX_EROR")->AsString(), QStringLiteral("antes"));
+    }
+}
+
+// A data set whose structure is declared by code keeps its declared fields; a packet
+// that lacks one of them cannot be loaded into it.
+TEST(DataPacket, PersistentFieldsAreMatchedByName)
+{
+    TClientDataSet cds(nullptr);
+    cds.SetName(QStringLiteral("CdsRptErrorAux"));
+    TMemoField text(nullptr);
+    text.SetFieldName(QStringLiteral("TEX_EROR"));
+    text.SetDisplayLabel(QStringLiteral("Error"));
+    text.SetDataSet(&cds);
+
+    TFieldDefs defs;
+    defs.Add(QStringLiteral("OTRO"), ftInteger);
+    defs.Add(QStringLiteral("tex_eror"), ftString, 30);
+    cds.SetXMLData(TDataPacket::Write(defs, {TRecord{qlonglong(1), QStringLiteral("uno")}}));
+    EXPECT_EQ(cds.FieldCount(), 1);
+    EXPECT_EQ(cds.Fields(0), &text);
+    EXPECT_EQ(text.AsString(), QStringLiteral("uno"));
+    EXPECT_EQ(text.DisplayLabel(), QStringLiteral("Error"));
+    EXPECT_EQ(cds.FindField(QStringLiteral("OTRO")), nullptr);
+
+    TFieldDefs lacking;
+    lacking.Add(QStringLiteral("OTRO"), ftInteger);
+    EXPECT_EQ(Message([&] { cds.SetXMLData(TDataPacket::Write(lacking, {})); }),
+              QStringLiteral("CdsRptErrorAux: Field 'TEX_EROR' not found"));
+    EXPECT_FALSE(cds.Active());
+
+    TFieldDefs wrongType;
+    wrongType.Add(QStringLiteral("TEX_EROR"), ftDateTime);
+    EXPECT_TRUE(Message([&] { cds.SetXMLData(TDataPacket::Write(wrongType, {})); })
+                    .contains(QStringLiteral("Type mismatch for field 'TEX_EROR'")));
+}
+
+TEST(DataPacket, SavesAndLoadsFiles)
+{
+    TClientDataSet cds(nullptr);
+    cds.FieldDefs().Add(QStringLiteral("TXT_ERRO"), ftString, 1024);
+    cds.CreateDataSet();
+    cds.Append();
+    cds.FieldByName("TXT_ERRO")->SetAsString(QStringLiteral("<b>7</b>  mensaje"));
+    cds.Post();
+    const QString path = QDir::tempPath() + QStringLiteral("/reinpay-data-packet-%1.xml").arg(QCoreApplication::applicationPid());
+    cds.SaveToFile(path);
+    TClientDataSet copy(nullptr);
+    copy.LoadFromFile(path);
+    QFile::remove(path);
+    EXPECT_EQ(copy.FieldByName("TXT_ERRO")->AsString(), QStringLiteral("<b>7</b>  mensaje"));
+    EXPECT_EQ(copy.FieldByName("TXT_ERRO")->Size(), 1024);
+    EXPECT_THROW(copy.LoadFromFile(path), EInOutError);
+}
+
+} // namespace
