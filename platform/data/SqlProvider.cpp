@@ -19,9 +19,22 @@ QString TSqlProvider::GetRecords(const QSqlDatabase &database, const QString &co
             throw EDatabaseError(QStringLiteral("%1: CommandText changes are not allowed").arg(FName));
         sql = commandText;
     }
-    QSqlQuery query = TSqlCommand::Execute(database, sql, params);
-    if (!query.isSelect())
-        throw EDatabaseError(QStringLiteral("%1: the statement returns no rows").arg(FName));
-    const TDataPacketContent content = TSqlResultReader::ReadAll(query);
+    // A provider answers rows. A statement that changes data instead runs inside a
+    // transaction that is rolled back, so a client cannot change tables through it.
+    QSqlDatabase connection = database;
+    const bool ownTransaction = connection.transaction();
+    TDataPacketContent content;
+    try {
+        QSqlQuery query = TSqlCommand::Execute(connection, sql, params);
+        if (!query.isSelect())
+            throw EDatabaseError(QStringLiteral("%1: the statement returns no rows").arg(FName));
+        content = TSqlResultReader::ReadAll(query);
+    } catch (...) {
+        if (ownTransaction)
+            connection.rollback();
+        throw;
+    }
+    if (ownTransaction)
+        connection.commit();
     return TDataPacket::Write(content.FieldDefs, content.Records);
 }
