@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/PlatformExport.h"
+#include "platform/vcl/ComponentReferences.h"
 #include "platform/vcl/DialogService.h"
 #include "platform/vcl/Windows.h"
 
@@ -52,6 +53,10 @@ public:
     // Installs another service (a scripted one in tests); null restores the Qt one.
     void SetDialogService(std::unique_ptr<TDialogService> service);
 
+    // The pending references by name to components of forms and data modules; forms
+    // and data modules bind them when they are created.
+    TComponentReferences &References() { return FReferences; }
+
     // Form creation: the reference is set before the object's create handler runs
     // (AfterConstruction()), so the handler may already use it. Should that step throw,
     // the object is freed and the reference cleared before the error goes on.
@@ -74,6 +79,7 @@ private:
     HWND FHandle = 0;
     QString FTitle;
     std::unique_ptr<TDialogService> FDialogService;
+    TComponentReferences FReferences;
 };
 
 extern PLATFORM_API TApplication *Application;

@@ -38,3 +38,21 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+
+// Window messages that forms answer through Perform().
+using WPARAM = quintptr;
+using LPARAM = qintptr;
+using LRESULT = qintptr;
+
+// Moves the focus to the next control in tab order (wParam 0) or the previous one.
+constexpr unsigned WM_NEXTDLGCTL = 0x0028;
+
+// Colour values keep the platform's encoding: red in the low byte, then green, then
+// blue ($FF0000 is blue).
+constexpr quint32 RGB(int red, int green, int blue)
+{
+    return quint32(red & 0xFF) | (quint32(green & 0xFF) << 8) | (quint32(blue & 0xFF) << 16);
+}
+constexpr int GetRValue(quint32 color) { return int(color & 0xFF); }
+constexpr int GetGValue(quint32 color) { return int((color >> 8) & 0xFF); }
+constexpr int GetBValue(quint32 color) { return int((color >> 16) & 0xFF); }

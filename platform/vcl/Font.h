@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/rtl/PlatformExport.h"
+#include "platform/vcl/Graphics.h"
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = int;
+
+// The font of a control: family, size in points, colour and style. The control that
+// carries it is told of every change, so a change shows at once.
+class PLATFORM_API TFont
+{
+public:
+    TFont();
+
+    const QString &Name() const { return FName; }
+    void SetName(const QString &name);
+    // Points; 0 keeps the size of the application's font.
+    int Size() const { return FSize; }
+    void SetSize(int size);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles style);
+
+    // The Qt font: the given base with what was set here.
+    QFont ToQFont(const QFont &base) const;
+
+    void SetOnChange(std::function<void()> handler) { FOnChange = std::move(handler); }
+
+private:
+    void Changed();
+
+    QString FName;
+    int FSize = 0;
+    TColor FColor = clWindowText;
+    TFontStyles FStyle = 0;
+    std::function<void()> FOnChange;
+};

@@ -1,0 +1,88 @@
+#include "platform/vcl/RadioGroup.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+TRadioGroup::TRadioGroup(TComponent *owner)
+    : TWinControl(owner, new QGroupBox)
+    , FLayout(new QGridLayout(GroupBox()))
+{
+    SetTabStop(true);
+}
+
+QGroupBox *TRadioGroup::GroupBox() const
+{
+    return static_cast<QGroupBox *>(Widget());
+}
+
+void TRadioGroup::SetItems(const TStringList &items)
+{
+    FItems = items;
+    if (FItemIndex >= FItems.Count())
+        FItemIndex = -1;
+    RebuildButtons();
+}
+
+void TRadioGroup::SetItems(const QStringList &items)
+{
+    TStringList list;
+    for (const QString &item : items)
+        list.Add(item);
+    SetItems(list);
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (index < 0 || index >= FItems.Count())
+        index = -1;
+    if (index == FItemIndex)
+        return;
+    FItemIndex = index;
+    for (std::size_t i = 0; i < FButtons.size(); ++i) {
+        const QSignalBlocker blocker(FButtons[i]);
+        FButtons[i]->setAutoExclusive(false);
+        FButtons[i]->setChecked(int(i) == index);
+        FButtons[i]->setAutoExclusive(true);
+    }
+    Click();
+}
+
+void TRadioGroup::SetColumns(int columns)
+{
+    FColumns = qBound(1, columns, 16);
+    RebuildButtons();
+}
+
+void TRadioGroup::CaptionChanged()
+{
+    GroupBox()->setTitle(Caption());
+}
+
+void TRadioGroup::RebuildButtons()
+{
+    for (QRadioButton *button : FButtons)
+        delete button;
+    FButtons.clear();
+    const int count = FItems.Count();
+    const int perColumn = (count + FColumns - 1) / FColumns;
+    for (int i = 0; i < count; ++i) {
+        auto *button = new QRadioButton(FItems[i], GroupBox());
+        button->setChecked(i == FItemIndex);
+        FLayout->addWidget(button, i % qMax(1, perColumn), i / qMax(1, perColumn));
+        QObject::connect(button, &QRadioButton::clicked, button, [this, i](bool checked) {
+            if (checked)
+                ButtonClicked(i);
+        });
+        FButtons.push_back(button);
+    }
+}
+
+void TRadioGroup::ButtonClicked(int index)
+{
+    if (index == FItemIndex)
+        return;
+    FItemIndex = index;
+    RunUserClick();
+}
