@@ -1,0 +1,173 @@
+#pragma once
+
+#include "platform/oleauto/Variant.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/DateUtils.h"
+
+#include <QChar>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+
+class SClientDataSet;
+class TADConnection;
+class SDatabase;
+class SProvider;
+class SQuery;
+class TADQuery;
+class TClientDataSet;
+class TCustomRemoteServer;
+class TField;
+class TfrxDBDataset;
+class TfrxReport;
+
+// Rounding kinds of RedondearValor.
+enum TTipoRedondeo : quint8 { trNormal, trPorArriba, trPorAbajo };
+
+// Left and right end of a range.
+using TArrayVar = std::array<Variant, 2>;
+
+// The words of a text, in order.
+using TArrayPalabras = QStringList;
+
+// The suite's general library: a data module that owns the library's data components
+// (its own database connection, the queries of the database error log, the in-memory
+// error list, the error report with its adapters, countries and political divisions)
+// and carries the library's operations as its methods. One instance serves the module.
+class TDtmGnLibre : public TComponent
+{
+public:
+    explicit TDtmGnLibre(TComponent *owner);
+    ~TDtmGnLibre() override;
+
+    // --- components, in the order the data module creates them
+    SClientDataSet *QryPais = nullptr;
+    TField *QryPaiscod_pais = nullptr;
+    TField *QryPaisnom_pais = nullptr;
+    TField *QryPaisabr_pais = nullptr;
+    TField *QryPaisind_pais = nullptr;
+    TField *QryPaiscod_mone = nullptr;
+    TField *QryPaisact_usua = nullptr;
+    TField *QryPaisact_hora = nullptr;
+    TField *QryPaisact_esta = nullptr;
+    SClientDataSet *QryDpto = nullptr;
+    TField *QryDptocod_dpto = nullptr;
+    TField *QryDptonom_mpio = nullptr;
+    TField *QryDptocod_pais = nullptr;
+    SClientDataSet *QryMpio = nullptr;
+    TField *QryMpiocod_pais = nullptr;
+    TField *QryMpiocod_dpto = nullptr;
+    TField *QryMpiocod_mpio = nullptr;
+    TField *QryMpionom_mpio = nullptr;
+    SClientDataSet *QryLoca = nullptr;
+    TClientDataSet *CdsRptErrores = nullptr;
+    TField *CdsRptErroresTXT_ERRO = nullptr;
+    TfrxReport *RptErrores = nullptr;
+    TfrxDBDataset *frxDtsErrorres = nullptr;
+    TfrxDBDataset *frxDtsGnEmpre = nullptr;
+    TClientDataSet *CdsRptErrorAux = nullptr;
+    TField *CdsRptErrorAuxTEX_EROR = nullptr;
+    SQuery *QryTemporal = nullptr;
+    SQuery *QryInsGnDloge = nullptr;
+    TField *QryInsGnDlogeACT_USUA = nullptr;
+    TField *QryInsGnDlogeACT_HORA = nullptr;
+    TField *QryInsGnDlogeACT_ESTA = nullptr;
+    TField *QryInsGnDlogeCOD_EMPR = nullptr;
+    TField *QryInsGnDlogeRMT_LOGP = nullptr;
+    TField *QryInsGnDlogeCOD_USUA = nullptr;
+    TField *QryInsGnDlogeCOD_PROG = nullptr;
+    TField *QryInsGnDlogeFEC_PROC = nullptr;
+    TField *QryInsGnDlogeRMT_ERRO = nullptr;
+    TField *QryInsGnDlogeRMT_THRD = nullptr;
+    TField *QryInsGnDlogeTXT_ERRO = nullptr;
+    SDatabase *DBGnLibre = nullptr;
+    SQuery *QryUpdGnDloge = nullptr;
+    SQuery *QryGnProgr = nullptr;
+    TField *QryGnProgrCOD_PROG = nullptr;
+    SClientDataSet *QryGnDloge = nullptr;
+    TField *QryGnDlogeCOD_EMPR = nullptr;
+    TField *QryGnDlogeRMT_LOGP = nullptr;
+    TField *QryGnDlogeCOD_USUA = nullptr;
+    TField *QryGnDlogeCOD_PROG = nullptr;
+    TField *QryGnDlogeFEC_PROC = nullptr;
+    TField *QryGnDlogeRMT_ERRO = nullptr;
+    TField *QryGnDlogeTXT_ERRO = nullptr;
+    TfrxDBDataset *frxDtsGnDloge = nullptr;
+    TADQuery *QryInsGnDlogeCache = nullptr;
+    TField *QryInsGnDlogeCacheACT_USUA = nullptr;
+    TField *QryInsGnDlogeCacheACT_HORA = nullptr;
+    TField *QryInsGnDlogeCacheACT_ESTA = nullptr;
+    TField *QryInsGnDlogeCacheCOD_EMPR = nullptr;
+    TField *QryInsGnDlogeCacheRMT_LOGP = nullptr;
+    TField *QryInsGnDlogeCacheCOD_USUA = nullptr;
+    TField *QryInsGnDlogeCacheCOD_PROG = nullptr;
+    TField *QryInsGnDlogeCacheFEC_PROC = nullptr;
+    TField *QryInsGnDlogeCacheRMT_ERRO = nullptr;
+    TField *QryInsGnDlogeCacheRMT_THRD = nullptr;
+    TField *QryInsGnDlogeCacheTXT_ERRO = nullptr;
+
+    // --- event handlers
+    // The session statements of the library's own connection, by its driver name.
+    void DBGnLibreAfterConnect(TADConnection *Sender);
+
+    // --- in-memory error list
+    void InicLog();
+    void GrabarLogCli(const Variant &pVaCodigo, const QString &pStMenErro);
+    void GrabarLogQ2Cli(const QString &pStMenErro);
+    void CopiarErrores(const QString &pStErrores);
+
+    // --- log clean-up through the module server
+    void LimpiarLogErrores(TCustomRemoteServer *pDcomCnction, qint16 pSmCodEmpr, qint32 pInSessionID,
+                           const QString &pStCodUsua, const QString &pStCodProg);
+    void LimpiarRegistroProc(TCustomRemoteServer *pDcomCnction, qint16 pSmCodEmpr, qint32 pInSessionID,
+                             const QString &pStCodUsua, const QString &pStCodProg);
+
+    // --- duration text and stopwatch
+    QString TimeEllapsed(TDateTime pDtHorInic, TDateTime pDtHorFina) const;
+    TDateTime Cronometro(quint8 pByCronometro, QChar pChAccion);
+    void IniciarCronometro(quint8 pByCronometro);
+    TDateTime GetTiempoCronometro(quint8 pByCronometro);
+    TDateTime SumaATiempo(qint16 pSmCantidad, QChar pChUnidad, TDateTime pTDTiempo) const;
+
+private:
+    bool gBoCacheLogErrores = false;
+
+public:
+    qint16 gSmCodigoEmpresa = 0;
+    QFile gTxArcErro;
+    QFile gTxArcBand;
+    bool gBoBanderasAbierto = false;
+    bool gBoIndErro = false;
+    bool gBoArchivoAbierto = false;
+    SQuery *gQrTemporalB = nullptr;
+    SProvider *gDtsProvider = nullptr;
+    QString gStCodUsua;
+    QString gStCodProg;
+    QString gStRptDefinicion;
+    QString gStTituloRpt;
+    TDateTime gDtFecProc = 0.0;
+    qint32 gInRmtLogP = 0;
+    qint32 gInRmtThrd = 0;
+    Variant gDataIB;
+
+private:
+    void CreateComponents();
+    void CreatePoliticalDivisions();
+    void CreateErrorList();
+    void CreateErrorReport();
+    void CreateDatabaseLog();
+    void CreateServerLog();
+
+    QString LimpiarMensajeError(const QString &pStMensaje) const;
+    void AgregarLinea(const QString &pStLinea);
+    void EjecutarSQL(TCustomRemoteServer *pDcomCnction, const Variant &pVaParametros,
+                     const QString &pStPrefijo);
+
+    std::unique_ptr<TfrxReport> FRptErrores;
+};
+
+extern TDtmGnLibre *DtmGnLibre;
