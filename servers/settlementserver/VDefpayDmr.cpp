@@ -1,5 +1,6 @@
 #include "servers/settlementserver/VDefpayDmr.h"
 
+#include "servers/common/ServerFaults.h"
 #include "servers/common/ServerSettings.h"
 #include "servers/settlementserver/ElementTypes.h"
 #include "servers/settlementserver/OptionCaptions.h"
@@ -9,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QMutexLocker>
+#include <QThread>
 
 namespace {
 
@@ -101,9 +103,12 @@ Variant VDefpayDmr::Set_Appserver(QList<Variant> &args)
 
 Variant VDefpayDmr::ProgramLogin(QList<Variant> &args)
 {
-    auto refuse = [&args](const QString &reason) {
+    // The bridge answers as its platform does, with a Boolean "refused".
+    const bool bridge = m_identity == bridgeProgId();
+    auto answer = [bridge](int code) { return bridge ? Variant(code != Success) : Variant(code); };
+    auto refuse = [&args, &answer](const QString &reason) {
         args[2] = Variant(reason);
-        return Variant(Failure);
+        return answer(Failure);
     };
 
     // 1. The nine values, each of its type.
@@ -125,13 +130,13 @@ Variant VDefpayDmr::ProgramLogin(QList<Variant> &args)
     }
     args[1] = Variant::VarArrayOf({Variant(opened.userCode), Variant(opened.programCode)});
     args[2] = Variant(QString());
-    return Variant(Success);
+    return answer(Success);
 }
 
 Variant VDefpayDmr::ExecRemoteFunction(QList<Variant> &args)
 {
     const QString function = VarToStr(args[0]);
-    return runWithFaults(function, args, 2, 3, [this, &args, &function] {
+    return runFunctionWithFaults(function, args, [this, &args, &function] {
         if (!session()) {
             args[3] = Variant(QStringLiteral("Debe iniciar sesión antes de llamar a \"%1\".").arg(function));
             return Variant(Failure);
@@ -145,6 +150,39 @@ Variant VDefpayDmr::ExecRemoteFunction(QList<Variant> &args)
         args[3] = Variant(QStringLiteral("La función remota \"%1\" no existe.").arg(function));
         return Variant(Failure);
     });
+}
+
+// A remote function always runs, so that what it leaves in the results is there when
+// a planted value takes the place of its own; a missing element leaves the results
+// with their first element only.
+Variant VDefpayDmr::runFunctionWithFaults(const QString &function, QList<Variant> &args,
+                                          const std::function<Variant()> &run)
+{
+    const std::optional<ServerFault> fault = ServerFaults::find(serverName(), function);
+    if (!fault)
+        return run();
+
+    // 1. A slow answer; 2. a failure raised to the caller.
+    if (fault->delayMs > 0)
+        QThread::msleep(static_cast<unsigned long>(fault->delayMs));
+    if (fault->exceptionMessage)
+        throw Exception(*fault->exceptionMessage);
+
+    // 3. The function, then the planted value and error text in place of its own.
+    Variant result = run();
+    if (fault->resultCode)
+        result = Variant(*fault->resultCode);
+    if (fault->errorText)
+        args[3] = Variant(*fault->errorText);
+
+    // 4. The results without the element the client reads.
+    if (fault->missingResultElement) {
+        const Variant &results = args[2];
+        const bool hasFirst = results.IsArray() && results.VarArrayHighBound(1) >= results.VarArrayLowBound(1);
+        args[2] = hasFirst ? Variant::VarArrayOf({results.GetElement(results.VarArrayLowBound(1))})
+                           : VarArrayCreate(0, -1, Variant::varVariant);
+    }
+    return result;
 }
 
 Variant VDefpayDmr::LeerArchivoINI(QList<Variant> &args)

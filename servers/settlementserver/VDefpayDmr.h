@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The settlement application server. A client opens a session on it (Set_Appserver
@@ -30,10 +31,13 @@ private:
     // its settings file "VDefpayBD.Ini" names, else the ones it got.
     Variant Set_Appserver(QList<Variant> &args);
     // (login array, results, error text): 0 and the user and program in the results,
-    // or 1 with the reason.
+    // or 1 with the reason; the bridge answers the Booleans false and true instead.
     Variant ProgramLogin(QList<Variant> &args);
-    // (function name, parameters, results, error text).
+    // (function name, parameters, results, error text). Faults are planted under the
+    // name of the remote function, or of ExecRemoteFunction for every function.
     Variant ExecRemoteFunction(QList<Variant> &args);
+    Variant runFunctionWithFaults(const QString &function, QList<Variant> &args,
+                                  const std::function<Variant()> &run);
 
     Variant LeerArchivoINI(QList<Variant> &args);
     Variant ProcesarReinpay(QList<Variant> &args);

@@ -1,0 +1,378 @@
+#include "SettlementRequest.h"
+#include "SettlementServerFolder.h"
+
+#include "platform/oleauto/ComObj.h"
+#include "platform/oleauto/Dispatch.h"
+#include "servers/settlementserver/SettlementUsers.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ServerId = QStringLiteral("VDefpay.VDefpayDmr");
+const QString BridgeId = QStringLiteral("VDefpayBD.VDefpay");
+
+struct Answer
+{
+    Variant value;
+    Variant results;
+    QString error;
+};
+
+class SettlementServerTest : public ::testing::Test
+{
+protected:
+    Variant activate(const QString &progId = ServerId) { return CreateOleObject(progId); }
+
+    Variant login(const Variant &server, const QString &user, const QString &password)
+    {
+        return loginWith(server, loginArray(user, password)).value;
+    }
+
+    static Variant loginArray(const QString &user, const QString &password)
+    {
+        return Variant::VarArrayOf({Variant("REINPAY"), Variant(user), Variant(password), Variant("A"), Variant(1),
+                                    Variant("VReinpay"), Variant("10.0.0.7"), Variant("DCOM"), Variant("N")});
+    }
+
+    Answer loginWith(const Variant &server, Variant array)
+    {
+        Answer answer{{}, VarArrayCreate(0, -1, Variant::varVariant), {}};
+        Variant error{QString()};
+        answer.value = DispInvoke(server, QStringLiteral("ProgramLogin"),
+                                  {DispArg::ByRef(array), DispArg::ByRef(answer.results), DispArg::ByRef(error)});
+        answer.error = VarToStr(error);
+        return answer;
+    }
+
+    Answer call(const Variant &server, const QString &function, Variant params)
+    {
+        Answer answer{{}, VarArrayCreate(0, -1, Variant::varVariant), {}};
+        Variant error{QString()};
+        answer.value = DispInvoke(server, QStringLiteral("ExecRemoteFunction"),
+                                  {DispArg::ByVal(Variant(function)), DispArg::ByRef(params),
+                                   DispArg::ByRef(answer.results), DispArg::ByRef(error)});
+        answer.error = VarToStr(error);
+        return answer;
+    }
+
+    Variant loggedIn(const QString &progId = ServerId)
+    {
+        Variant server = activate(progId);
+        const Variant value = login(server, folder.user(), folder.password());
+        EXPECT_TRUE(value == Variant(0)) << VarToStr(value).toStdString();
+        return server;
+    }
+
+    TComApartment apartment;
+    SettlementServerFolder folder;
+};
+
+TEST_F(SettlementServerTest, BothIdentitiesAreRegisteredUnderTheirClassGuids)
+{
+    EXPECT_EQ(ProgIDFromCLSID(QStringLiteral(REINPAY_SETTLEMENT_SERVER_GUID)), ServerId);
+    EXPECT_EQ(ProgIDFromCLSID(QStringLiteral(REINPAY_SETTLEMENT_BRIDGE_GUID)), BridgeId);
+    EXPECT_EQ(CreateComObjectFromGuid(QStringLiteral(REINPAY_SETTLEMENT_BRIDGE_GUID)).VarType(), Variant::varDispatch);
+}
+
+TEST_F(SettlementServerTest, LoginChecksUserAndPasswordAndTheNineTypes)
+{
+    struct Case
+    {
+        const char *name;
+        Variant array;
+        int value;
+        const char *error;
+    };
+    Variant wrongType = loginArray(folder.user(), folder.password());
+    wrongType.PutElement(4, Variant("1"));
+    const Case cases[] = {
+        {"right", loginArray(folder.user(), folder.password()), 0, ""},
+        {"user in other case and blanks", loginArray(QStringLiteral(" usr01 "), folder.password()), 0, ""},
+        {"wrong password", loginArray(folder.user(), folder.password() + QLatin1Char('x')), 1,
+         "Usuario o contraseña no válidos."},
+        {"password in other case", loginArray(folder.user(), folder.password().toUpper()), 1,
+         "Usuario o contraseña no válidos."},
+        {"unknown user", loginArray(QStringLiteral("NADIE"), folder.password()), 1, "Usuario o contraseña no válidos."},
+        {"company as text", wrongType, 1, "El elemento 4 de el inicio de sesión es de tipo texto y debe ser de tipo entero."},
+        {"eight values", Variant::VarArrayOf(loginArray(folder.user(), folder.password()).Elements().mid(0, 8)), 1,
+         "El inicio de sesión debe traer 9 elementos y trae 8."},
+        {"no array", Variant(folder.user()), 1, "El inicio de sesión debe ser un arreglo desde el índice 0."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = loginWith(activate(), c.array);
+        EXPECT_EQ(answer.value.VarType(), Variant::varInteger);
+        EXPECT_EQ(answer.value.AsInteger(), c.value);
+        EXPECT_EQ(answer.error, QString::fromUtf8(c.error));
+    }
+}
+
+TEST_F(SettlementServerTest, BridgeAnswersTheLoginWithABoolean)
+{
+    const Variant server = activate(BridgeId);
+    const Variant accepted = login(server, folder.user(), folder.password());
+    const Variant refused = login(server, folder.user(), QStringLiteral("otra"));
+    EXPECT_EQ(accepted.VarType(), Variant::varBoolean);
+    EXPECT_FALSE(accepted.AsBoolean());
+    EXPECT_EQ(refused.VarType(), Variant::varBoolean);
+    EXPECT_TRUE(refused.AsBoolean());
+}
+
+TEST_F(SettlementServerTest, PasswordsAreStoredAsSaltedSlowHashesOnly)
+{
+    SettlementUsers(folder.database()).add(QStringLiteral("USR02"), folder.password());
+    const QString select = QStringLiteral("SELECT %1 FROM VD_USUAR WHERE COD_USUA = '%2'");
+    const QString salt1 = folder.scalar(select.arg("SAL_USUA", "USR01")).toString();
+    const QString salt2 = folder.scalar(select.arg("SAL_USUA", "USR02")).toString();
+    const QString key1 = folder.scalar(select.arg("CLA_USUA", "USR01")).toString();
+    const QString key2 = folder.scalar(select.arg("CLA_USUA", "USR02")).toString();
+    EXPECT_NE(salt1, salt2);
+    EXPECT_NE(key1, key2);
+    EXPECT_GE(folder.scalar(select.arg("ITE_USUA", "USR01")).toInt(), 100000);
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM VD_USUAR WHERE SAL_USUA || CLA_USUA LIKE '%%1%'")
+                                .arg(folder.password()))
+                  .toInt(),
+              0);
+}
+
+TEST_F(SettlementServerTest, DemoUserComesFromItsSetting)
+{
+    const QString demoPassword = QUuid::createUuid().toString();
+    qputenv("REINPAY_DEMO_USER", "DEMO9");
+    qputenv("REINPAY_DEMO_PASSWORD", demoPassword.toUtf8());
+    const Variant server = activate();
+    const Variant value = login(server, QStringLiteral("DEMO9"), demoPassword);
+    qunsetenv("REINPAY_DEMO_USER");
+    qunsetenv("REINPAY_DEMO_PASSWORD");
+    EXPECT_TRUE(value == Variant(0));
+    EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/VReinpay.Ini")));
+    EXPECT_TRUE(login(activate(), QStringLiteral("DEMO"), demoPassword) == Variant(1));
+}
+
+TEST_F(SettlementServerTest, RemoteFunctionsNeedALogin)
+{
+    const Answer answer = call(activate(), QStringLiteral("BorrarSimulacionReinpay"), VarArrayCreate(0, -1, Variant::varVariant));
+    EXPECT_EQ(answer.value.AsInteger(), 1);
+    EXPECT_EQ(answer.error, QStringLiteral("Debe iniciar sesión antes de llamar a \"BorrarSimulacionReinpay\"."));
+}
+
+TEST_F(SettlementServerTest, OptionCaptionsComeFromTheSettingsFile)
+{
+    folder.writeFile(QStringLiteral("vreinpay.ini"),
+                     QStringLiteral("[OPCIONES]\nOPCION1=Cesantías\nOPCION2=Intereses\nOPCION3=Prima\nOPCION4=Vacaciones\n"
+                                    "OPCION6=Aportes\nOPCION7=Bonificación\nOPCION8=Retención\nOPCION9=error\n"));
+    const Variant server = loggedIn();
+    const Answer read = call(server, QStringLiteral("LeerArchivoINI"),
+                             Variant::VarArrayOf({Variant("C:\\VARNEL\\VERSION\\VReinpay.Ini")}));
+    ASSERT_EQ(read.value.AsInteger(), 0) << read.error.toStdString();
+    QStringList captions;
+    for (const Variant &caption : read.results.Elements())
+        captions << caption.AsString();
+    EXPECT_EQ(captions, QStringList({"Cesantías", "Intereses", "Prima", "Vacaciones", "ERROR", "Aportes",
+                                     "Bonificación", "Retención", "error"}));
+
+    struct Case
+    {
+        const char *path;
+        const char *error;
+    };
+    const Case failures[] = {
+        {"C:\\VARNEL\\VERSION\\Otro.Ini", "No existe el archivo \"C:\\VARNEL\\VERSION\\Otro.Ini\"."},
+        {"C:\\VARNEL\\VERSION\\..\\VERSION\\VReinpay.Ini",
+         "La ruta \"C:\\VARNEL\\VERSION\\..\\VERSION\\VReinpay.Ini\" no está en la carpeta del sistema C:\\VARNEL\\VERSION\\."},
+        {"/etc/passwd", "La ruta \"/etc/passwd\" no está en la carpeta del sistema C:\\VARNEL\\VERSION\\."},
+    };
+    for (const Case &c : failures) {
+        SCOPED_TRACE(c.path);
+        const Answer answer = call(server, QStringLiteral("LeerArchivoINI"), Variant::VarArrayOf({Variant(c.path)}));
+        EXPECT_EQ(answer.value.AsInteger(), 1);
+        EXPECT_EQ(answer.error, QString::fromUtf8(c.error));
+    }
+}
+
+TEST_F(SettlementServerTest, SettlementWritesProgressAndAnswersTheElapsedTime)
+{
+    const Answer answer = call(loggedIn(), QStringLiteral("ProcesarReinpay"), settlementRequest(1, 79456123, folder.password()));
+    ASSERT_EQ(answer.value.AsInteger(), 0) << answer.error.toStdString();
+    EXPECT_EQ(answer.error, QString());
+    EXPECT_EQ(answer.results[0].AsInteger(), 2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+D:\\d+H:\\d+M:\\d+S$")).match(answer.results[1].AsString()).hasMatch());
+
+    const QString progress = QStringLiteral("SELECT %1 FROM GN_RGPRO WHERE COD_EMPR = 1 AND RMT_IPRO = 77 "
+                                            "AND COD_USUA = 'USR01' AND COD_PROG = 'VReinpay'");
+    EXPECT_EQ(folder.scalar(progress.arg("COD_EMPL")).toLongLong(), 79456123);
+    EXPECT_EQ(folder.scalar(progress.arg("NRO_REGI")).toInt(), 2);
+    EXPECT_EQ(folder.scalar(progress.arg("NUM_RGPR")).toInt(), 2);
+    EXPECT_EQ(folder.scalar(progress.arg("NOM_EMPL")).toString(), QStringLiteral("CARLOS ANDRES PEREZ LOPEZ"));
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM GN_DLOGE WHERE RMT_LOGP = 77")).toInt(), 0);
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT IND_ERRO FROM GN_LOGPR WHERE RMT_LOGP = 77")).toString(), QStringLiteral("N"));
+}
+
+TEST_F(SettlementServerTest, ContractsThatCannotBeSettledLeaveErrorLogRows)
+{
+    struct Case
+    {
+        qint64 employee;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {4400112233, "El contrato 000000000501 del empleado 4400112233 no está en el registro de reintegros."},
+        {1098765432, "El contrato 000000000401 del empleado 1098765432 no tiene fecha de dejación."},
+        {5234567890, "No hay contratos activos para liquidar."},
+    };
+    const Variant server = loggedIn();
+    int session = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.employee);
+        ++session;
+        const Answer answer = call(server, QStringLiteral("ProcesarReinpay"),
+                                   settlementRequest(1, c.employee, folder.password(), session));
+        EXPECT_EQ(answer.value.AsInteger(), 1);
+        EXPECT_EQ(answer.error, QString());
+        EXPECT_EQ(answer.results.VarArrayHighBound(1), 2);
+        const QString logged = QStringLiteral("SELECT TXT_ERRO FROM GN_DLOGE WHERE COD_EMPR = 1 AND RMT_LOGP = %1 "
+                                              "AND COD_USUA = 'USR01' AND COD_PROG = 'VReinpay'").arg(session);
+        EXPECT_EQ(folder.scalar(logged).toString(), QString::fromUtf8(c.logged));
+    }
+}
+
+TEST_F(SettlementServerTest, EveryElementOfTheRequestIsCheckedForItsType)
+{
+    const Variant server = loggedIn();
+    const QList<Variant> good = settlementElements(1, 79456123, folder.password());
+    ASSERT_EQ(good.size(), 33);
+    for (int index = 0; index < good.size(); ++index) {
+        SCOPED_TRACE(index);
+        QList<Variant> bad = good;
+        bad[index] = good[index].VarType() == Variant::varOleStr ? Variant(0) : Variant(QStringLiteral("0"));
+        const Answer answer = call(server, QStringLiteral("ProcesarReinpay"), Variant::VarArrayOf(bad));
+        EXPECT_EQ(answer.value.AsInteger(), 1);
+        EXPECT_TRUE(answer.error.startsWith(QStringLiteral("El elemento %1 de la solicitud de liquidación es de tipo ").arg(index)))
+            << answer.error.toStdString();
+    }
+    const Answer shorter = call(server, QStringLiteral("ProcesarReinpay"), Variant::VarArrayOf(good.mid(0, 32)));
+    EXPECT_EQ(shorter.error, QStringLiteral("La solicitud de liquidación debe traer 33 elementos y trae 32."));
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM GN_RGPRO")).toInt(), 0);
+}
+
+TEST_F(SettlementServerTest, TheClientsQueryMayOnlyRead)
+{
+    const Variant server = loggedIn();
+    const char *statements[] = {
+        "DELETE FROM NM_SENRE",
+        "SELECT * FROM NM_SENRE; DELETE FROM NM_SENRE",
+    };
+    for (const char *statement : statements) {
+        SCOPED_TRACE(statement);
+        QList<Variant> request = settlementElements(1, 79456123, folder.password());
+        request[0] = Variant(statement);
+        const Answer answer = call(server, QStringLiteral("ProcesarReinpay"), Variant::VarArrayOf(request));
+        EXPECT_EQ(answer.value.AsInteger(), 1);
+        EXPECT_EQ(answer.error, QStringLiteral("La consulta de contratos debe ser una sola instrucción SELECT."));
+    }
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM NM_SENRE")).toInt(), 6);
+}
+
+TEST_F(SettlementServerTest, RecordedCallsMaskThePassword)
+{
+    const Variant server = loggedIn();
+    call(server, QStringLiteral("ProcesarReinpay"), settlementRequest(1, 79456123, folder.password()));
+    const QList<SettlementStore::Call> calls = folder.calls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].method, QStringLiteral("ProgramLogin"));
+    EXPECT_EQ(calls[0].elements.at(2).value, SettlementStore::maskedText());
+    EXPECT_EQ(calls[1].function, QStringLiteral("ProcesarReinpay"));
+    ASSERT_EQ(calls[1].elements.size(), 33);
+    EXPECT_EQ(calls[1].elements.at(8).value, SettlementStore::maskedText());
+    EXPECT_EQ(calls[1].elements.at(8).type, Variant::varOleStr);
+    EXPECT_EQ(calls[1].elements.at(7).value, QStringLiteral("USR01"));
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM VD_DLLAM WHERE VAL_ELEM LIKE '%%1%'").arg(folder.password())).toInt(), 0);
+}
+
+TEST_F(SettlementServerTest, SimulationExchangeRecordsItsThirteenValues)
+{
+    QList<Variant> values = {Variant(true), Variant(false), Variant("USR01"), Variant(170), Variant(QString()),
+                             Variant(79456123.0), Variant("000000000201"), Variant(2800000.5), Variant(2600000.0),
+                             Variant(120000.0), Variant(80000.0), Variant(0.0), Variant::FromDate(EncodeDate(2023, 2, 1))};
+    const Variant server = loggedIn();
+    const Answer answer = call(server, QStringLiteral("BorrarSimulacionReinpay"), Variant::VarArrayOf(values));
+    EXPECT_EQ(answer.value.AsInteger(), 0) << answer.error.toStdString();
+    const SettlementStore::Call recorded = folder.calls().last();
+    ASSERT_EQ(recorded.elements.size(), 13);
+    EXPECT_EQ(recorded.elements[0].type, Variant::varBoolean);
+    EXPECT_EQ(recorded.elements[3].value, QStringLiteral("170"));
+    EXPECT_EQ(recorded.elements[6].value, QStringLiteral("000000000201"));
+    EXPECT_EQ(recorded.elements[12].type, Variant::varDate);
+
+    values[3] = Variant(170.0);
+    const Answer wrong = call(server, QStringLiteral("BorrarSimulacionReinpay"), Variant::VarArrayOf(values));
+    EXPECT_EQ(wrong.value.AsInteger(), 1);
+    EXPECT_EQ(wrong.error, QStringLiteral("El elemento 3 de el intercambio de simulación es de tipo real y debe ser de tipo entero."));
+}
+
+TEST_F(SettlementServerTest, BridgeHandsBackTheTextsOfItsSettings)
+{
+    struct Case
+    {
+        const char *name;
+        QString identity;
+        const char *settings;
+        const char *protocol;
+        const char *computer;
+    };
+    const Case cases[] = {
+        {"bridge without settings", BridgeId, nullptr, "NET", "SRVNOMINA"},
+        {"bridge with settings", BridgeId, "[APPSERVER]\nPROTOCOLO=DCOM\nSERVIDOR=SRVNUEVO\n", "DCOM", "SRVNUEVO"},
+        {"server itself", ServerId, "[APPSERVER]\nPROTOCOLO=DCOM\nSERVIDOR=SRVNUEVO\n", "NET", "SRVNOMINA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.path() + QStringLiteral("/VDefpayBD.Ini"));
+        if (c.settings)
+            folder.writeFile(QStringLiteral("VDefpayBD.Ini"), QString::fromUtf8(c.settings));
+        Variant protocol("NET");
+        Variant computer("SRVNOMINA");
+        DispInvoke(activate(c.identity), QStringLiteral("Set_Appserver"), {DispArg::ByRef(protocol), DispArg::ByRef(computer)});
+        EXPECT_EQ(protocol.AsString(), QString::fromUtf8(c.protocol));
+        EXPECT_EQ(computer.AsString(), QString::fromUtf8(c.computer));
+    }
+}
+
+TEST_F(SettlementServerTest, PlantedFaultsOfARemoteFunctionKeepItsResults)
+{
+    struct Case
+    {
+        const char *name;
+        ServerFault fault;
+        int value;
+        const char *error;
+        int highBound;
+    };
+    const Case cases[] = {
+        {"result code", {3, std::nullopt, std::nullopt, 0, false}, 3, "", 2},
+        {"error text", {std::nullopt, QStringLiteral("Fallo planeado"), std::nullopt, 0, false}, 0, "Fallo planeado", 2},
+        {"missing element", {std::nullopt, std::nullopt, std::nullopt, 0, true}, 0, "", 0},
+    };
+    const Variant server = loggedIn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerFaults::set(ServerId, QStringLiteral("ProcesarReinpay"), c.fault);
+        const Answer answer = call(server, QStringLiteral("ProcesarReinpay"), settlementRequest(1, 79456123, folder.password()));
+        EXPECT_EQ(answer.value.AsInteger(), c.value);
+        EXPECT_EQ(answer.error, QString::fromUtf8(c.error));
+        EXPECT_EQ(answer.results.VarArrayHighBound(1), c.highBound);
+    }
+    ServerFaults::set(ServerId, QStringLiteral("ProcesarReinpay"), {std::nullopt, std::nullopt, QStringLiteral("Caído"), 0, false});
+    try {
+        call(server, QStringLiteral("ProcesarReinpay"), settlementRequest(1, 79456123, folder.password()));
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Caído"));
+    }
+}
+
+} // namespace
