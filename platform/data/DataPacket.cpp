@@ -77,21 +77,48 @@ TFieldType ReadType(QStringView fieldType, QStringView subType)
 
 // --- values ----------------------------------------------------------------------
 
-QString TwoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
+// Dates and times are written digit by digit: a packet carries many of them.
+char16_t *PutDigits(char16_t *out, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    return out + count;
+}
 
-QString DateText(double value)
+char16_t *PutDate(char16_t *out, double value)
 {
     int year, month, day;
     DecodeDate(value, year, month, day);
-    return QString::number(year).rightJustified(4, QLatin1Char('0')) + TwoDigits(month) + TwoDigits(day);
+    out = PutDigits(out, year, 4);
+    out = PutDigits(out, month, 2);
+    return PutDigits(out, day, 2);
 }
 
-QString TimeText(double value)
+char16_t *PutTime(char16_t *out, double value)
 {
     int hour, min, sec, msec;
     DecodeTime(value, hour, min, sec, msec);
-    return TwoDigits(hour) + QLatin1Char(':') + TwoDigits(min) + QLatin1Char(':') + TwoDigits(sec)
-        + QString::number(msec).rightJustified(3, QLatin1Char('0'));
+    out = PutDigits(out, hour, 2);
+    *out++ = u':';
+    out = PutDigits(out, min, 2);
+    *out++ = u':';
+    out = PutDigits(out, sec, 2);
+    return PutDigits(out, msec, 3);
+}
+
+QString DateTimeText(double value, TFieldType type)
+{
+    char16_t buffer[24];
+    char16_t *end = buffer;
+    if (type != ftTime)
+        end = PutDate(end, value);
+    if (type == ftDateTime)
+        *end++ = u'T';
+    if (type != ftDate)
+        end = PutTime(end, value);
+    return QString(reinterpret_cast<const QChar *>(buffer), end - buffer);
 }
 
 QString ValueText(const QVariant &raw, TFieldType type)
@@ -100,12 +127,7 @@ QString ValueText(const QVariant &raw, TFieldType type)
     case TFieldFamily::Integer: return QString::number(raw.toLongLong());
     case TFieldFamily::Float: return QString::number(raw.toDouble(), 'g', QLocale::FloatingPointShortest);
     case TFieldFamily::Boolean: return raw.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case TFieldFamily::DateTime:
-        if (type == ftDate)
-            return DateText(raw.toDouble());
-        if (type == ftTime)
-            return TimeText(raw.toDouble());
-        return DateText(raw.toDouble()) + QLatin1Char('T') + TimeText(raw.toDouble());
+    case TFieldFamily::DateTime: return DateTimeText(raw.toDouble(), type);
     case TFieldFamily::Binary: return QString::fromLatin1(raw.toByteArray().toBase64());
     case TFieldFamily::Text:
     case TFieldFamily::Unknown: break;
@@ -374,12 +396,34 @@ private:
     std::vector<QString> FNames;
 };
 
+// Room for the whole packet, judged from the first rows, so that writing does not
+// keep moving a growing text.
+qsizetype EstimatedSize(const TFieldDefs &defs, const std::vector<TRecord> &records)
+{
+    const size_t sample = std::min<size_t>(records.size(), 64);
+    qsizetype sampled = 0;
+    for (size_t row = 0; row < sample; ++row) {
+        sampled += 8; // <ROW />
+        for (int i = 0; i < defs.Count() && size_t(i) < records[row].size(); ++i) {
+            const QVariant &value = records[row][size_t(i)];
+            if (!value.isValid())
+                continue;
+            const qsizetype width = value.typeId() == QMetaType::QString ? value.toString().size()
+                : value.typeId() == QMetaType::QByteArray               ? value.toByteArray().size() * 4 / 3 + 4
+                                                                        : 21;
+            sampled += defs.Items(i).Name.size() + 4 + width;
+        }
+    }
+    const qsizetype perRow = sample ? sampled / qsizetype(sample) + 1 : 0;
+    return 512 + defs.Count() * 96 + perRow * qsizetype(records.size()) * 11 / 10;
+}
+
 } // namespace
 
 QString TDataPacket::Write(const TFieldDefs &defs, const std::vector<TRecord> &records)
 {
     QString xml;
-    xml.reserve(256 + int(records.size()) * 16 * qMax(1, defs.Count()));
+    xml.reserve(EstimatedSize(defs, records));
     QXmlStreamWriter writer(&xml);
     writer.writeStartDocument(QStringLiteral("1.0"), true);
     writer.writeStartElement(QStringLiteral("DATAPACKET"));

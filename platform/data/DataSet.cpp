@@ -52,7 +52,6 @@ void TDataSet::SetActive(bool value)
     if (value == Active())
         return;
     if (!value) {
-        Fire(FBeforeClose);
         FState = dsInactive;
         FBuffer.clear();
         FModified = false;
@@ -64,7 +63,6 @@ void TDataSet::SetActive(bool value)
         UnbindFields();
         MoveTo(-1, true, true);
         NotifyActive();
-        Fire(FAfterClose);
         return;
     }
     Fire(FBeforeOpen);
@@ -463,7 +461,6 @@ void TDataSet::Post()
     CheckActive();
     if (FState != dsEdit && FState != dsInsert)
         return;
-    Fire(FBeforePost);
     CheckRequiredFields();
     const bool inserting = FState == dsInsert;
     const int recordIndex = inserting ? (FInsertBefore < 0 ? int(FRecords.size()) : FInsertBefore) : FEditRecord;
@@ -483,7 +480,6 @@ void TDataSet::Post()
     MoveTo(position, ViewCount() == 0, ViewCount() == 0);
     NotifyEditing();
     NotifyChanged();
-    Fire(FAfterPost);
 }
 
 void TDataSet::Cancel()

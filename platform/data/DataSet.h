@@ -105,12 +105,8 @@ public:
     // --- events
     void SetBeforeOpen(TDataSetNotifyEvent handler) { FBeforeOpen = std::move(handler); }
     void SetAfterOpen(TDataSetNotifyEvent handler) { FAfterOpen = std::move(handler); }
-    void SetBeforeClose(TDataSetNotifyEvent handler) { FBeforeClose = std::move(handler); }
-    void SetAfterClose(TDataSetNotifyEvent handler) { FAfterClose = std::move(handler); }
     void SetAfterScroll(TDataSetNotifyEvent handler) { FAfterScroll = std::move(handler); }
     void SetOnNewRecord(TDataSetNotifyEvent handler) { FOnNewRecord = std::move(handler); }
-    void SetBeforePost(TDataSetNotifyEvent handler) { FBeforePost = std::move(handler); }
-    void SetAfterPost(TDataSetNotifyEvent handler) { FAfterPost = std::move(handler); }
 
     // Raises EDatabaseError with the data set's name in front of the message.
     [[noreturn]] void DatabaseError(const QString &message) const;
@@ -194,6 +190,5 @@ private:
     bool FPendingChange = false;
     std::vector<TDataLink *> FLinks;
 
-    TDataSetNotifyEvent FBeforeOpen, FAfterOpen, FBeforeClose, FAfterClose, FAfterScroll,
-        FOnNewRecord, FBeforePost, FAfterPost;
+    TDataSetNotifyEvent FBeforeOpen, FAfterOpen, FAfterScroll, FOnNewRecord;
 };
