@@ -266,7 +266,8 @@ TEST(ReportEngineTest, GrownCompanyNameMovesDownTheObjectsItOverlaps)
     SampleReport sample;
     sample.Company.Clear();
     sample.Company.AppendRow({QStringLiteral("Compañía de Transportes, Servicios Generales y Suministros "
-                                             "Industriales del Occidente de la República S.A.S."),
+                                             "Industriales del Occidente de la República, Sucursal de las Provincias del "
+                                             "Norte, del Centro y de la Costa del Pacífico S.A.S."),
                               QStringLiteral("1"), QByteArray()});
     sample.AddListLine(QStringLiteral("Primera"));
     sample.Report.PrepareReport();
