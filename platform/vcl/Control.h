@@ -10,11 +10,11 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 class QEvent;
 class QObject;
-class QWidget;
 class TForm;
 class TWinControl;
 

@@ -1,0 +1,223 @@
+#include "platform/vcl/DBGrid.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/DBGridModel.h"
+#include "platform/vcl/Forms.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
+TDBGrid::TDBGrid(TComponent *owner)
+    : TWinControl(owner, new QTableView)
+    , FModel(std::make_unique<TDBGridModel>(this))
+{
+    SetTabStop(true);
+    QTableView *view = TableView();
+    view->setModel(FModel.get());
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->verticalHeader()->hide();
+    WatchWidget(view->viewport());
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                     [this](const QModelIndex &current) { CurrentCellChanged(current.row(), current.column()); });
+}
+
+TDBGrid::~TDBGrid()
+{
+    DetachEvents();
+    if (FDataSource)
+        FDataSource->RemoveClient(this);
+    TableView()->setModel(nullptr);
+}
+
+QTableView *TDBGrid::TableView() const
+{
+    return static_cast<QTableView *>(Widget());
+}
+
+void TDBGrid::SetDataSource(TDataSource *dataSource)
+{
+    if (dataSource == FDataSource)
+        return;
+    if (FDataSource)
+        FDataSource->RemoveClient(this);
+    FDataSource = dataSource;
+    if (FDataSource)
+        FDataSource->AddClient(this);
+    Relayout();
+}
+
+void TDBGrid::LayoutChanged()
+{
+    Relayout();
+}
+
+int TDBGrid::FieldCount() const
+{
+    int count = 0;
+    for (const TColumn *column : VisibleColumns()) {
+        if (column->Field())
+            ++count;
+    }
+    return count;
+}
+
+TField *TDBGrid::Fields(int index) const
+{
+    const std::vector<TColumn *> columns = VisibleColumns();
+    if (index < 0 || index >= int(columns.size()))
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return columns[std::size_t(index)]->Field();
+}
+
+TField *TDBGrid::SelectedField() const
+{
+    const std::vector<TColumn *> columns = VisibleColumns();
+    if (FSelectedIndex < 0 || FSelectedIndex >= int(columns.size()))
+        return nullptr;
+    return columns[std::size_t(FSelectedIndex)]->Field();
+}
+
+void TDBGrid::SetSelectedIndex(int index)
+{
+    if (index < 0 || index >= int(VisibleColumns().size()))
+        return;
+    FSelectedIndex = index;
+    FollowCursor();
+}
+
+QVariant TDBGrid::CellBackground(int, int) const
+{
+    return {};
+}
+
+void TDBGrid::Resized()
+{
+    TWinControl::Resized();
+    FModel->TitlesChanged();
+}
+
+void TDBGrid::ActiveChanged(TDataSet *)
+{
+    Relayout();
+}
+
+void TDBGrid::DataSetChanged(TDataSet *)
+{
+    if (!FModel->Scanning())
+        Relayout();
+}
+
+void TDBGrid::DataSetScrolled(TDataSet *)
+{
+    if (!FModel->Scanning())
+        FollowCursor();
+}
+
+void TDBGrid::RecordChanged(TDataSet *, TField *)
+{
+    FModel->CurrentRecordChanged();
+}
+
+void TDBGrid::DataSetReplaced(TDataSet *)
+{
+    Relayout();
+}
+
+void TDBGrid::DataSourceDestroyed(TDataSource *dataSource)
+{
+    if (dataSource != FDataSource)
+        return;
+    FDataSource = nullptr;
+    Relayout();
+}
+
+TDataSet *TDBGrid::DataSet() const
+{
+    return FDataSource ? FDataSource->DataSet() : nullptr;
+}
+
+// The columns are matched to the fields again (or made from them), the rows read anew
+// and the current cell put on the data set's current record.
+void TDBGrid::Relayout()
+{
+    TDataSet *dataSet = DataSet();
+    const bool open = dataSet && dataSet->Active();
+    if (FColumns.State() == TDBGridColumns::csDefault) {
+        std::vector<TField *> fields;
+        if (open) {
+            for (int i = 0; i < dataSet->FieldCount(); ++i) {
+                if (dataSet->Fields(i)->Visible())
+                    fields.push_back(dataSet->Fields(i));
+            }
+        }
+        FColumns.RebuildDefault(fields);
+    } else {
+        for (int i = 0; i < FColumns.Count(); ++i) {
+            TColumn *column = FColumns.Items(i);
+            column->SetField(open ? dataSet->FindField(column->FieldName()) : nullptr);
+        }
+    }
+    std::vector<TField *> shown;
+    for (const TColumn *column : VisibleColumns())
+        shown.push_back(column->Field());
+    FSyncing = true;
+    FModel->Reset(open ? dataSet : nullptr, shown);
+    const QFontMetrics metrics(TableView()->font());
+    const std::vector<TColumn *> columns = VisibleColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const TColumn *column = columns[i];
+        int width = column->Width();
+        if (width <= 0 && column->Field())
+            width = metrics.averageCharWidth() * qBound(4, column->Field()->DisplayWidth(), 40) + 8;
+        if (width > 0)
+            TableView()->setColumnWidth(int(i), width);
+    }
+    FSyncing = false;
+    if (FSelectedIndex >= int(columns.size()))
+        FSelectedIndex = 0;
+    FollowCursor();
+}
+
+void TDBGrid::FollowCursor()
+{
+    TDataSet *dataSet = DataSet();
+    if (FSyncing || !dataSet || !dataSet->Active())
+        return;
+    const int row = dataSet->RecNo() - 1;
+    const QModelIndex cell = FModel->index(row, FSelectedIndex);
+    FSyncing = true;
+    TableView()->setCurrentIndex(cell);
+    if (cell.isValid())
+        TableView()->scrollTo(cell);
+    FSyncing = false;
+}
+
+void TDBGrid::CurrentCellChanged(int row, int column)
+{
+    if (FSyncing)
+        return;
+    if (column >= 0)
+        FSelectedIndex = column;
+    TDataSet *dataSet = DataSet();
+    if (!dataSet || !dataSet->Active() || row < 0 || row == dataSet->RecNo() - 1)
+        return;
+    FSyncing = true;
+    RunHandler([&] { dataSet->SetRecNo(row + 1); });
+    FSyncing = false;
+}
+
+std::vector<TColumn *> TDBGrid::VisibleColumns() const
+{
+    std::vector<TColumn *> columns;
+    for (int i = 0; i < FColumns.Count(); ++i) {
+        if (FColumns.Items(i)->Visible())
+            columns.push_back(FColumns.Items(i));
+    }
+    return columns;
+}

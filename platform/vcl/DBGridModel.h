@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+class TDataSet;
+class TDBGrid;
+class TField;
+
+// The rows of a grid's data set as the view reads them. The data set has one cursor,
+// so the texts are read in one pass (controls held still) the first time the view
+// asks after a change, and kept until the next change.
+class TDBGridModel : public QAbstractTableModel
+{
+public:
+    explicit TDBGridModel(TDBGrid *grid);
+
+    // The data set and the field of each column (null: an empty column).
+    void Reset(TDataSet *dataSet, std::vector<TField *> fields);
+    // The current record changed: its row is read again.
+    void CurrentRecordChanged();
+    void TitlesChanged();
+    bool Scanning() const { return FScanning; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void EnsureRows() const;
+    QStringList CurrentTexts() const;
+
+    TDBGrid *FGrid;
+    TDataSet *FDataSet = nullptr;
+    std::vector<TField *> FFields;
+    mutable std::vector<QStringList> FRows;
+    mutable bool FStale = true;
+    mutable bool FScanning = false;
+};
