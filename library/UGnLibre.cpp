@@ -127,7 +127,7 @@ SClientDataSet *DivisionPolitica(TComponent *owner, const char *name, const char
 } // namespace
 
 TDtmGnLibre::TDtmGnLibre(TComponent *owner)
-    : TComponent(owner)
+    : TDataModule(owner)
 {
     SetName(QStringLiteral("DtmGnLibre"));
     CreateComponents();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/oleauto/Variant.h"
-#include "platform/rtl/Component.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/vcl/DataModule.h"
 
 #include <QChar>
 #include <QFile>
@@ -38,7 +38,7 @@ using TArrayPalabras = QStringList;
 // (its own database connection, the queries of the database error log, the in-memory
 // error list, the error report with its adapters, countries and political divisions)
 // and carries the library's operations as its methods. One instance serves the module.
-class TDtmGnLibre : public TComponent
+class TDtmGnLibre : public TDataModule
 {
 public:
     explicit TDtmGnLibre(TComponent *owner);

@@ -1,5 +1,7 @@
 #include "servers/moduleserver/VReinpayDmr.h"
 
+#include "servers/moduleserver/GeneralProviders.h"
+
 #include "servers/common/SqlText.h"
 #include "servers/common/SqlValues.h"
 #include "platform/rtl/Classes.h"
@@ -63,6 +65,11 @@ VReinpayDmr::VReinpayDmr(const QString &databaseFile)
                [this](QList<Variant> &args) { return EjecutarSQL(args); }});
     addMethod({QStringLiteral("DiviPol"), 3, 1, 2,
                [this](QList<Variant> &args) { return DiviPol(args); }});
+
+    GeneralProviders::addTo(m_providers);
+    addMethod({TProviderRegistry::GetRecordsMethod(), 3, -1, -1, [this](QList<Variant> &args) {
+                   return m_providers.Invoke(TProviderRegistry::GetRecordsMethod(), args, m_connection.database());
+               }});
 }
 
 Variant VReinpayDmr::BuscarFechaServidor(QList<Variant> &)

@@ -2,6 +2,7 @@
 
 #include "servers/common/ServerConnection.h"
 #include "servers/common/ServerObject.h"
+#include "platform/data/ProviderRegistry.h"
 
 #include <QString>
 
@@ -32,4 +33,6 @@ private:
     Variant DiviPol(QList<Variant> &args);
 
     ServerConnection m_connection;
+    // The data sets' providers, answered through AS_GetRecords.
+    TProviderRegistry m_providers;
 };

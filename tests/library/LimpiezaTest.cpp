@@ -5,7 +5,6 @@
 #include "RecordingServer.h"
 #include "TempSettingsFolder.h"
 
-#include "servers/common/ServerDatabase.h"
 #include "servers/common/ServerFaults.h"
 #include "platform/oleauto/ComObj.h"
 #include "platform/oleauto/SDCOMConnection.h"
@@ -151,7 +150,6 @@ class LimpiezaServidorTest : public ::testing::Test
 protected:
     LimpiezaServidorTest()
     {
-        ServerDatabase::ensureExists(folder.databaseFile());
         connection.SetServerNameProperty(ServerName);
         connection.Open();
         // Rows of the session (codes blank-padded) and of others that must stay.

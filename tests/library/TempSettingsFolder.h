@@ -1,5 +1,7 @@
 #pragma once
 
+#include "servers/common/ServerDatabase.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -8,7 +10,7 @@
 #include <QtGlobal>
 
 // A settings folder of its own for a test: the stand-in servers create their database
-// in it at their first activation. The test reaches the same file directly to set up
+// in it, built before the test begins. The test reaches the same file directly to set up
 // rows and to see what a call left there.
 class TempSettingsFolder
 {
@@ -17,6 +19,7 @@ public:
     {
         qputenv("REINPAY_SETTINGS_DIR", m_dir.path().toUtf8());
         qputenv("REINPAY_DATABASE", databaseFile().toUtf8());
+        ServerDatabase::ensureExists(databaseFile());
     }
     ~TempSettingsFolder()
     {
