@@ -1,0 +1,19 @@
+#include "platform/vcl/Forms.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+// The module runs with the host's QApplication and application object. The tests are
+// headless even where ctest's environment is absent (test discovery at build time).
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TApplication::Create();
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    TApplication::Destroy();
+    return result;
+}
