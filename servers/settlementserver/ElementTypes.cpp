@@ -8,6 +8,15 @@ constexpr quint16 Real = Variant::varDouble;
 constexpr quint16 DateValue = Variant::varDate;
 constexpr quint16 Logical = Variant::varBoolean;
 
+// "El inicio de sesión" -> "del inicio de sesión", "La solicitud" -> "de la solicitud".
+QString ofThe(const QString &what)
+{
+    const QString lowered = what.left(1).toLower() + what.mid(1);
+    if (lowered.startsWith(QLatin1String("el ")))
+        return QStringLiteral("del ") + lowered.mid(3);
+    return QStringLiteral("de ") + lowered;
+}
+
 } // namespace
 
 const QList<quint16> &ElementTypes::login()
@@ -71,9 +80,9 @@ std::optional<QString> ElementTypes::check(const Variant &value, const QList<qui
     for (int i = 0; i < count; ++i) {
         const quint16 type = value.GetElement(i).VarType();
         if (type != expected[i])
-            return QStringLiteral("El elemento %1 de %2 es de tipo %3 y debe ser de tipo %4.")
+            return QStringLiteral("El elemento %1 %2 es de tipo %3 y debe ser de tipo %4.")
                 .arg(i)
-                .arg(what.toLower(), typeName(type), typeName(expected[i]));
+                .arg(ofThe(what), typeName(type), typeName(expected[i]));
     }
     return std::nullopt;
 }

@@ -97,7 +97,7 @@ TEST_F(SettlementServerTest, LoginChecksUserAndPasswordAndTheNineTypes)
         {"password in other case", loginArray(folder.user(), folder.password().toUpper()), 1,
          "Usuario o contraseña no válidos."},
         {"unknown user", loginArray(QStringLiteral("NADIE"), folder.password()), 1, "Usuario o contraseña no válidos."},
-        {"company as text", wrongType, 1, "El elemento 4 de el inicio de sesión es de tipo texto y debe ser de tipo entero."},
+        {"company as text", wrongType, 1, "El elemento 4 del inicio de sesión es de tipo texto y debe ser de tipo entero."},
         {"eight values", Variant::VarArrayOf(loginArray(folder.user(), folder.password()).Elements().mid(0, 8)), 1,
          "El inicio de sesión debe traer 9 elementos y trae 8."},
         {"no array", Variant(folder.user()), 1, "El inicio de sesión debe ser un arreglo desde el índice 0."},
@@ -311,7 +311,7 @@ TEST_F(SettlementServerTest, SimulationExchangeRecordsItsThirteenValues)
     values[3] = Variant(170.0);
     const Answer wrong = call(server, QStringLiteral("BorrarSimulacionReinpay"), Variant::VarArrayOf(values));
     EXPECT_EQ(wrong.value.AsInteger(), 1);
-    EXPECT_EQ(wrong.error, QStringLiteral("El elemento 3 de el intercambio de simulación es de tipo real y debe ser de tipo entero."));
+    EXPECT_EQ(wrong.error, QStringLiteral("El elemento 3 del intercambio de simulación es de tipo real y debe ser de tipo entero."));
 }
 
 TEST_F(SettlementServerTest, BridgeHandsBackTheTextsOfItsSettings)
