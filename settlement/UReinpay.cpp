@@ -176,6 +176,9 @@ void TThLiquidador::Execute()
         // 14. No failure leaves the thread.
         FInResultado = 1;
         FStMenError = (PrefijoError + ExceptionMessage(e)).left(MaxTexto);
+    } catch (...) {
+        FInResultado = 1;
+        FStMenError = (PrefijoError + QStringLiteral("Excepción desconocida")).left(MaxTexto);
     }
 }
 
