@@ -78,8 +78,10 @@ void TComboBox::SetStyle(TComboBoxStyle style)
 {
     FStyle = style;
     ComboBox()->setEditable(style == csDropDown);
-    if (QLineEdit *edit = ComboBox()->lineEdit()) {
-        QObject::connect(edit, &QLineEdit::textEdited, ComboBox(), [this] { Change(); }, Qt::UniqueConnection);
+    QLineEdit *edit = ComboBox()->lineEdit();
+    if (edit && edit != FWatchedEdit) {
+        FWatchedEdit = edit;
+        QObject::connect(edit, &QLineEdit::textEdited, ComboBox(), [this] { Change(); });
         WatchWidget(edit);
     }
 }

@@ -4,6 +4,8 @@
 #include "platform/rtl/PlatformExport.h"
 #include "platform/vcl/WinControl.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 class QComboBox;
@@ -50,5 +52,6 @@ private:
 
     TStringList FItems;
     TComboBoxStyle FStyle = csDropDown;
+    QPointer<QLineEdit> FWatchedEdit;
     TNotifyEvent FOnChange;
 };

@@ -307,6 +307,7 @@ void TControl::ApplyFont()
     QPalette palette = FWidget->palette();
     palette.setColor(TextRole(), ColorToQColor(FFont.Color()));
     FWidget->setPalette(palette);
+    FontChanged();
 }
 
 void TControl::ApplyHint()

@@ -92,6 +92,7 @@ protected:
     const QString &Caption() const { return FCaption; }
     void SetCaption(const QString &caption);
     virtual void CaptionChanged() {}
+    virtual void FontChanged() {}
 
     virtual TColor DefaultColor() const { return clBtnFace; }
     // The palette roles that Color and the font's colour paint.

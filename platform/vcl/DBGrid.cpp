@@ -173,8 +173,10 @@ void TDBGrid::Relayout()
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const TColumn *column = columns[i];
         int width = column->Width();
-        if (width <= 0 && column->Field())
-            width = metrics.averageCharWidth() * qBound(4, column->Field()->DisplayWidth(), 40) + 8;
+        if (width <= 0 && column->Field()) {
+            const int title = metrics.horizontalAdvance(FModel->headerData(int(i), Qt::Horizontal, Qt::DisplayRole).toString());
+            width = qMax(metrics.averageCharWidth() * qBound(4, column->Field()->DisplayWidth(), 40), title) + 12;
+        }
         if (width > 0)
             TableView()->setColumnWidth(int(i), width);
     }

@@ -10,8 +10,11 @@ TColumn *TDBGridColumns::Items(int index) const
     return FColumns[std::size_t(index)].get();
 }
 
+// The first column of one's own replaces the columns made from the fields.
 TColumn *TDBGridColumns::Add()
 {
+    if (FState == csDefault)
+        FColumns.clear();
     FState = csCustomized;
     FColumns.push_back(std::make_unique<TColumn>());
     return FColumns.back().get();

@@ -51,7 +51,8 @@ public:
     // Raises EListError outside 0..Count()-1.
     TColumn *Items(int index) const;
     TColumn *operator[](int index) const { return Items(index); }
-    // A column added by code makes the columns customised.
+    // A column added by code makes the columns customised; the first one replaces the
+    // columns made from the fields.
     TColumn *Add();
     void Clear();
     TState State() const { return FState; }

@@ -29,6 +29,7 @@ public:
 protected:
     QLabel *Label() const;
     void CaptionChanged() override;
+    void FontChanged() override { FitCaption(); }
 
 private:
     void FitCaption();

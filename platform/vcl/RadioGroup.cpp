@@ -10,6 +10,9 @@ TRadioGroup::TRadioGroup(TComponent *owner)
     , FLayout(new QGridLayout(GroupBox()))
 {
     SetTabStop(true);
+    // The platform's groups are tight: the buttons share the space under the caption.
+    FLayout->setContentsMargins(8, 0, 8, 0);
+    FLayout->setVerticalSpacing(0);
 }
 
 QGroupBox *TRadioGroup::GroupBox() const

@@ -1,0 +1,167 @@
+#include "WidgetTestSupport.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/vcl/DBGrid.h"
+#include "platform/vcl/DataSource.h"
+#include "platform/vcl/Form.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+
+namespace {
+
+class DBGridTest : public WidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        Form = new TForm(Application);
+        Data = new TClientDataSet(Form);
+        Data->SetName("CdsTmp");
+        Data->FieldDefs().Add("COD_EMPL", ftInteger);
+        Data->FieldDefs().Add("NOM_EMPL", ftString, 40);
+        Data->FieldDefs().Add("APE_EMPL", ftString, 40);
+        Data->CreateDataSet();
+        const struct {
+            int code;
+            const char *name;
+            const char *surname;
+        } rows[] = {{1024, "Ana", "Pérez"}, {2048, "Luis", "Gómez"}, {4096, "Marta", "Ríos"}};
+        for (const auto &row : rows) {
+            Data->Append();
+            Data->FieldByName("COD_EMPL")->SetAsInteger(row.code);
+            Data->FieldByName("NOM_EMPL")->SetAsString(row.name);
+            Data->FieldByName("APE_EMPL")->SetAsString(row.surname);
+            Data->Post();
+        }
+        Data->First();
+        Source = new TDataSource(Form);
+        Source->SetDataSet(Data);
+        Grid = new TDBGrid(Form);
+        Grid->SetParent(Form);
+        Grid->SetBounds(0, 0, 400, 200);
+        Grid->SetDataSource(Source);
+    }
+
+    QTableView *View() const { return static_cast<QTableView *>(Grid->Widget()); }
+    QString Title(int column) const
+    {
+        return View()->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    QString Cell(int row, int column) const
+    {
+        return View()->model()->index(row, column).data().toString();
+    }
+
+    TForm *Form = nullptr;
+    TClientDataSet *Data = nullptr;
+    TDataSource *Source = nullptr;
+    TDBGrid *Grid = nullptr;
+};
+
+TEST_F(DBGridTest, ColumnsShowTheFieldsUnderTheirLabels)
+{
+    ASSERT_EQ(Grid->Columns().Count(), 3);
+    EXPECT_EQ(Grid->FieldCount(), 3);
+    EXPECT_EQ(Grid->Columns()[1]->FieldName(), "NOM_EMPL");
+    EXPECT_EQ(Grid->Fields(2), Data->FieldByName("APE_EMPL"));
+    EXPECT_EQ(Title(0), "COD_EMPL");
+    EXPECT_EQ(Cell(1, 1), "Luis");
+    EXPECT_EQ(Cell(2, 0), "4096");
+    EXPECT_EQ(View()->model()->rowCount(), 3);
+
+    // Labels set after the opening show once the grid lays its columns out again.
+    Data->FieldByName("COD_EMPL")->SetDisplayLabel("Identificación");
+    Grid->SetWidth(Grid->Width() + 1);
+    Grid->SetWidth(Grid->Width() - 1);
+    EXPECT_EQ(Title(0), "Identificación");
+    EXPECT_EQ(Data->RecNo(), 1); // reading the rows put the cursor back
+}
+
+TEST_F(DBGridTest, SelectedIndexMovesWithinTheColumnsOnly)
+{
+    const struct {
+        int set;
+        int selected;
+    } steps[] = {{1, 1}, {2, 2}, {3, 2}, {-1, 2}, {0, 0}};
+    for (const auto &step : steps) {
+        Grid->SetSelectedIndex(step.set);
+        EXPECT_EQ(Grid->SelectedIndex(), step.selected) << step.set;
+    }
+    Grid->SetSelectedIndex(1);
+    EXPECT_EQ(View()->currentIndex().column(), 1);
+    EXPECT_EQ(Grid->SelectedField(), Data->FieldByName("NOM_EMPL"));
+}
+
+TEST_F(DBGridTest, CurrentRowFollowsTheCursorAndMovesIt)
+{
+    Data->SetRecNo(3);
+    EXPECT_EQ(View()->currentIndex().row(), 2);
+    Data->Locate("NOM_EMPL", Variant(QStringLiteral("lu")), loCaseInsensitive | loPartialKey);
+    EXPECT_EQ(View()->currentIndex().row(), 1);
+
+    View()->setCurrentIndex(View()->model()->index(0, 2)); // the user picks a cell
+    EXPECT_EQ(Data->RecNo(), 1);
+    EXPECT_EQ(Grid->SelectedIndex(), 2);
+}
+
+TEST_F(DBGridTest, DataSourceTellsEveryChangeWithTheChangedField)
+{
+    QList<TField *> changes;
+    Source->SetOnDataChange([&](TComponent *sender, TField *field) {
+        EXPECT_EQ(sender, Source);
+        changes << field;
+    });
+    Data->Next();
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0], nullptr);
+
+    Data->Edit();
+    Data->FieldByName("NOM_EMPL")->SetAsString("Luisa");
+    EXPECT_EQ(changes.last(), Data->FieldByName("NOM_EMPL"));
+    Data->Post();
+    EXPECT_EQ(Cell(1, 1), "Luisa");
+
+    changes.clear();
+    Data->Close();
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(Grid->FieldCount(), 0);
+    EXPECT_EQ(View()->model()->rowCount(), 0);
+}
+
+TEST_F(DBGridTest, ColumnsOfItsOwnMayNameMissingFields)
+{
+    for (const char *name : {"COD_EMPL", "NO_EXISTE", "APE_EMPL"}) {
+        TColumn *column = Grid->Columns().Add();
+        column->SetFieldName(name);
+    }
+    Grid->Columns().Items(2)->Title().Caption = "Apellidos";
+    Grid->LayoutChanged();
+    EXPECT_EQ(Grid->Columns().Count(), 3);
+    EXPECT_EQ(Grid->FieldCount(), 2);
+    EXPECT_EQ(Grid->Fields(1), nullptr);
+    EXPECT_EQ(Title(2), "Apellidos");
+    EXPECT_EQ(Cell(0, 2), "Pérez");
+    EXPECT_EQ(Cell(0, 1), "");
+}
+
+TEST_F(DBGridTest, DoubleClickRunsTheHandlerAndAGoneDataSourceLeavesTheGridEmpty)
+{
+    int doubleClicks = 0;
+    Grid->SetOnDblClick([&](TComponent *) { ++doubleClicks; });
+    QWidget *viewport = View()->viewport();
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    EXPECT_EQ(doubleClicks, 1);
+
+    delete Source;
+    EXPECT_EQ(Grid->DataSource(), nullptr);
+    EXPECT_EQ(View()->model()->rowCount(), 0);
+}
+
+} // namespace
