@@ -190,7 +190,20 @@ void TDtmGnLibre::CreateErrorReport()
     FRptErrores = std::make_unique<TfrxReport>();
     RptErrores = FRptErrores.get();
 
-    // The copied rows come with their own structure, from the packet.
+    frxDtsErrorres = Componente<TfrxDBDataset>(this, "frxDtsErrorres");
+    frxDtsErrorres->SetUserName(QStringLiteral("CdsRptErrores"));
+    frxDtsErrorres->SetDataSet(CdsRptErrores);
+    frxDtsErrorres->SetFieldAliases({QStringLiteral("TXT_ERRO")});
+    RptErrores->AddDataSet(frxDtsErrorres);
+
+    // Bound to the caller's company data set at each report.
+    frxDtsGnEmpre = Componente<TfrxDBDataset>(this, "frxDtsGnEmpre");
+    frxDtsGnEmpre->SetUserName(QStringLiteral("QryGnEmpre"));
+    frxDtsGnEmpre->SetFieldAliases({QStringLiteral("NOM_EMPR"), QStringLiteral("NIT_EMPR"),
+                                    QStringLiteral("PAI_EMPR"), QStringLiteral("BMP_REPO")});
+    RptErrores->AddDataSet(frxDtsGnEmpre);
+
+    // The copied rows come with their structure from the packet.
     CdsRptErrorAux = Componente<TClientDataSet>(this, "CdsRptErrorAux");
     CdsRptErrorAuxTEX_EROR = Campo(this, CdsRptErrorAux, {"TEX_EROR", ftMemo});
 }
@@ -267,6 +280,15 @@ void TDtmGnLibre::CreateServerLog()
         QryGnDloge->FieldDefs().Add(QString::fromLatin1(campo.nombre), campo.tipo, campo.tamano, campo.requerido);
         *campos[i] = Campo(this, QryGnDloge, campo);
     }
+
+    frxDtsGnDloge = Componente<TfrxDBDataset>(this, "frxDtsGnDloge");
+    frxDtsGnDloge->SetUserName(QStringLiteral("QryGnDloge"));
+    frxDtsGnDloge->SetDataSet(QryGnDloge);
+    QStringList camposLog;
+    for (const CampoGuardado &campo : CamposLogServidor)
+        camposLog.append(QString::fromLatin1(campo.nombre));
+    frxDtsGnDloge->SetFieldAliases(camposLog);
+    RptErrores->AddDataSet(frxDtsGnDloge);
 
     // New log rows gather in the query's cache and are applied later; the database
     // numbers them, so the number is never written.

@@ -9,6 +9,7 @@
 #include "platform/data/SClientDataSet.h"
 #include "platform/data/SDatabase.h"
 #include "platform/data/SQuery.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 
@@ -36,9 +37,9 @@ protected:
 TEST_F(DataModuleTest, ComponentsAreCreatedInTheStoredOrder)
 {
     EXPECT_EQ(ComponentNames(lib, false),
-              QStringList({"QryPais", "QryDpto", "QryMpio", "QryLoca", "CdsRptErrores", "CdsRptErrorAux",
-                           "QryTemporal", "QryInsGnDloge", "DBGnLibre", "QryUpdGnDloge", "QryGnProgr",
-                           "QryGnDloge", "QryInsGnDlogeCache"}));
+              QStringList({"QryPais", "QryDpto", "QryMpio", "QryLoca", "CdsRptErrores", "frxDtsErrorres",
+                           "frxDtsGnEmpre", "CdsRptErrorAux", "QryTemporal", "QryInsGnDloge", "DBGnLibre",
+                           "QryUpdGnDloge", "QryGnProgr", "QryGnDloge", "frxDtsGnDloge", "QryInsGnDlogeCache"}));
     for (const QString &name : ComponentNames(lib, false)) {
         const auto *dataSet = dynamic_cast<const TDataSet *>(lib.FindComponent(name));
         if (dataSet) {
@@ -279,6 +280,65 @@ TEST_F(SessionTest, ConditionalFragmentsReachEachDialectAsItsOwnText)
         EXPECT_FALSE(sent[0].contains(QString::fromLatin1(c.other))) << sent[0].toStdString();
         EXPECT_FALSE(sent[0].contains("{")) << sent[0].toStdString();
     }
+}
+
+TEST_F(DataModuleTest, TheReportReadsThreeDataSetsUnderTheirReportNames)
+{
+    ASSERT_EQ(lib.RptErrores->DataSets().size(), 3u);
+    const struct
+    {
+        TfrxDBDataset *adapter;
+        const char *userName;
+        TDataSet *dataSet;
+        QStringList fields;
+    } adapters[] = {
+        {lib.frxDtsErrorres, "CdsRptErrores", lib.CdsRptErrores, {"TXT_ERRO"}},
+        {lib.frxDtsGnEmpre, "QryGnEmpre", nullptr, {"NOM_EMPR", "NIT_EMPR", "PAI_EMPR", "BMP_REPO"}},
+        {lib.frxDtsGnDloge, "QryGnDloge", lib.QryGnDloge,
+         {"COD_EMPR", "RMT_LOGP", "COD_USUA", "COD_PROG", "FEC_PROC", "RMT_ERRO", "TXT_ERRO"}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const auto &a = adapters[i];
+        EXPECT_EQ(lib.RptErrores->DataSets()[i], a.adapter);
+        EXPECT_EQ(a.adapter->UserName(), QString::fromLatin1(a.userName));
+        EXPECT_EQ(a.adapter->DataSet(), a.dataSet);
+        EXPECT_EQ(a.adapter->FieldAliases(), a.fields);
+        EXPECT_FALSE(a.adapter->CloseDataSource());
+        EXPECT_FALSE(a.adapter->BCDToCurrency());
+    }
+
+    // The list's lines through its adapter, which never closes the list.
+    lib.InicLog();
+    lib.GrabarLogCli(Variant(7), QStringLiteral("uno"));
+    lib.GrabarLogQ2Cli(QStringLiteral("dos"));
+    TfrxDataSet &lines = *lib.frxDtsErrorres;
+    EXPECT_EQ(lines.RecordCount(), 2);
+    EXPECT_TRUE(lines.HasField("txt_erro"));
+    EXPECT_FALSE(lines.HasField("OTRO"));
+    lines.First();
+    EXPECT_EQ(lines.Value("TXT_ERRO").toString(), "<b>7</b>  uno");
+    lines.Next();
+    EXPECT_EQ(lines.DisplayText("TXT_ERRO"), "dos");
+    lines.Next();
+    EXPECT_TRUE(lines.Eof());
+    EXPECT_TRUE(lib.CdsRptErrores->Active());
+
+    // A company data set that goes before the adapter leaves it empty, not dangling.
+    {
+        TClientDataSet company(nullptr);
+        company.FieldDefs().Add("NOM_EMPR", ftFixedChar, 80);
+        company.FieldDefs().Add("COD_EMPR", ftSmallint);
+        company.CreateDataSet();
+        company.Append();
+        company.FieldByName("NOM_EMPR")->SetAsString("VARNEL");
+        company.Post();
+        lib.frxDtsGnEmpre->SetDataSet(&company);
+        EXPECT_EQ(lib.frxDtsGnEmpre->Value("NOM_EMPR").toString(), "VARNEL");
+        EXPECT_FALSE(lib.frxDtsGnEmpre->HasField("COD_EMPR"));
+    }
+    EXPECT_EQ(lib.frxDtsGnEmpre->DataSet(), nullptr);
+    EXPECT_TRUE(lib.frxDtsGnEmpre->Eof());
+    EXPECT_FALSE(lib.frxDtsGnEmpre->Value("NOM_EMPR").isValid());
 }
 
 TEST(DataModuleLifetime, ANewInstanceStartsWithEmptyFields)

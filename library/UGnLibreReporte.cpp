@@ -1,0 +1,91 @@
+// The report adapters of the general library: the data sets the error report reads.
+
+#include "library/UGnLibre.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/FieldType.h"
+#include "platform/rtl/DateUtils.h"
+
+TfrxDBDataset::TfrxDBDataset(TComponent *owner)
+    : TComponent(owner)
+    , TfrxDataSet(QString())
+{
+}
+
+TfrxDBDataset::~TfrxDBDataset()
+{
+    SetDataSet(nullptr);
+}
+
+void TfrxDBDataset::SetDataSet(TDataSet *dataSet)
+{
+    if (dataSet == FDataSet)
+        return;
+    if (FDataSet)
+        FDataSet->RemoveDataLink(this);
+    FDataSet = dataSet;
+    if (FDataSet)
+        FDataSet->AddDataLink(this);
+}
+
+void TfrxDBDataset::DataSetDestroyed(TDataSet *dataSet)
+{
+    if (dataSet == FDataSet)
+        FDataSet = nullptr;
+}
+
+void TfrxDBDataset::First()
+{
+    if (FDataSet && FDataSet->Active())
+        FDataSet->First();
+}
+
+void TfrxDBDataset::Next()
+{
+    if (FDataSet && FDataSet->Active())
+        FDataSet->Next();
+}
+
+bool TfrxDBDataset::Eof() const
+{
+    return !FDataSet || !FDataSet->Active() || FDataSet->Eof();
+}
+
+int TfrxDBDataset::RecordCount() const
+{
+    return FDataSet && FDataSet->Active() ? FDataSet->RecordCount() : 0;
+}
+
+TField *TfrxDBDataset::OfferedField(const QString &fieldName) const
+{
+    if (!FDataSet)
+        return nullptr;
+    if (!FFieldAliases.isEmpty() && !FFieldAliases.contains(fieldName, Qt::CaseInsensitive))
+        return nullptr;
+    return FDataSet->FindField(fieldName);
+}
+
+bool TfrxDBDataset::HasField(const QString &fieldName) const
+{
+    return OfferedField(fieldName) != nullptr;
+}
+
+QVariant TfrxDBDataset::Value(const QString &fieldName) const
+{
+    const TField *field = OfferedField(fieldName);
+    if (!field || Eof() || field->IsNull())
+        return QVariant();
+    // Dates go to the report as dates; every other value as the record holds it.
+    if (FieldFamily(field->DataType()) == TFieldFamily::DateTime)
+        return QDateTimeFromDateTime(field->AsDateTime());
+    return field->RawValue();
+}
+
+QString TfrxDBDataset::DisplayText(const QString &fieldName) const
+{
+    const TField *field = OfferedField(fieldName);
+    if (!field || Eof())
+        return QString();
+    return field->DisplayText();
+}
