@@ -1,6 +1,7 @@
 #include "servers/moduleserver/VReinpayDmr.h"
 
 #include "servers/moduleserver/GeneralProviders.h"
+#include "servers/moduleserver/ProcessProviders.h"
 
 #include "servers/common/SqlText.h"
 #include "servers/common/SqlValues.h"
@@ -67,6 +68,7 @@ VReinpayDmr::VReinpayDmr(const QString &databaseFile)
                [this](QList<Variant> &args) { return DiviPol(args); }});
 
     GeneralProviders::addTo(m_providers);
+    ProcessProviders::addTo(m_providers);
     addMethod({TProviderRegistry::GetRecordsMethod(), 3, -1, -1, [this](QList<Variant> &args) {
                    return m_providers.Invoke(TProviderRegistry::GetRecordsMethod(), args, m_connection.database());
                }});

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/rtl/Component.h"
+#include "platform/vcl/DataModule.h"
+
+#include <QString>
+
+class SClientDataSet;
+class TBlobField;
+class TDataSource;
+class TDateTimeField;
+class TFloatField;
+class TSmallintField;
+class TStringField;
+
+// FastReport's PDF export as the report preview offers it: the settings the data
+// module keeps with it. No code drives it; the error report's preview writes PDF with
+// these settings in place.
+class TfrxPDFExport : public TComponent
+{
+public:
+    explicit TfrxPDFExport(TComponent *owner) : TComponent(owner) {}
+
+    enum TProtectionFlag { ePrint = 1, eModify = 2, eCopy = 4, eAnnot = 8 };
+
+    bool UseFileCache = true;
+    bool ShowProgress = true;
+    bool OverwritePrompt = false;
+    bool HTMLTags = true;
+    int Quality = 95;
+    QString Author = QStringLiteral("FastReport");
+    QString Subject = QStringLiteral("FastReport PDF export");
+    int ProtectionFlags = ePrint | eModify | eCopy | eAnnot;
+    bool DataOnly = false;
+    bool PrintOptimized = false;
+    bool Outline = false;
+    bool Background = false;
+    bool Transparency = false;
+    bool HideToolbar = false;
+    bool HideMenubar = false;
+    bool HideWindowUI = false;
+    bool FitWindow = false;
+    bool CenterWindow = false;
+    bool PrintScaling = false;
+    bool PdfA = false;
+};
+
+// The process form's data sets on the module's own application server: the contracts
+// of the chosen employee, the company row, the settlement prototypes, the payroll
+// concepts, the base prototypes and one free query. Every data set is bound to the
+// process form's connection "FrmReinpay.DCOMCnction", which exists only once that form
+// is created; the binding then happens before the form's start-up runs. All data sets
+// start closed.
+class TDtmReinpay : public TDataModule
+{
+public:
+    explicit TDtmReinpay(TComponent *owner);
+
+    // The contract query: 103 persistent fields; those below are the ones the run reads.
+    SClientDataSet *QryNmContr;
+    TStringField *QryNmContrnro_cont;
+    TFloatField *QryNmContrcod_empl;
+    TFloatField *QryNmContrsue_basi;
+    TFloatField *QryNmContrsue_ante;
+    TFloatField *QryNmContrcon_fij1;
+    TFloatField *QryNmContrcon_fij2;
+    TFloatField *QryNmContrcon_fij3;
+    TDateTimeField *QryNmContrfec_suel;
+
+    TDataSource *DtsNmContr;
+
+    SClientDataSet *QryGnEmpre;
+    TStringField *QryGnEmpreNOM_EMPR;
+    TFloatField *QryGnEmpreNIT_EMPR;
+    TSmallintField *QryGnEmprePAI_EMPR;
+    TBlobField *QryGnEmpreBMP_REPO;
+
+    SClientDataSet *QryNmPrototipo;
+    TSmallintField *QryNmPrototipocod_prot;
+    TStringField *QryNmPrototiponom_prot;
+
+    SClientDataSet *QryNmTprot;
+    TSmallintField *QryNmTprotcod_prot;
+    TStringField *QryNmTprotnom_prot;
+
+    SClientDataSet *QryNmConce;
+    TSmallintField *QryNmConcecod_conc;
+    TStringField *QryNmConcenom_conc;
+
+    SClientDataSet *QryTemporal;
+
+    TfrxPDFExport *frxPDFExport1;
+
+    SClientDataSet *QryPrototipos;
+    TSmallintField *QryPrototiposCOD_PROT;
+    TStringField *QryPrototiposNOM_PROT;
+
+private:
+    SClientDataSet *CreateQuery(const QString &name, const QString &provider);
+    void CreateContractFields();
+    void BindToFormConnection(SClientDataSet *dataSet);
+};
+
+// The single instance, owned by the application object (created first at load, freed
+// last at unload).
+extern TDtmReinpay *DtmReinpay;
