@@ -39,13 +39,18 @@ QString CortarLinea(const QString &pStTexto)
 }
 
 // A code that reads as a number prints as a whole number ("007" is 7, 12.4 is 12); any
-// other code prints as its text, a null code as nothing.
+// other code prints as its text, a null code as nothing. Logging an error must not fail
+// on its code: one without a text form (an array, an object) prints as nothing too.
 QString TextoCodigo(const Variant &pVaCodigo)
 {
     try {
         return FormatFloat(QStringLiteral("0"), pVaCodigo.AsDouble());
     } catch (const Exception &) {
+    }
+    try {
         return VarToStr(pVaCodigo);
+    } catch (const Exception &) {
+        return QString();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,9 @@ constexpr qint64 MSecsDay = 86400000;
 constexpr qint64 MSecsHour = 3600000;
 constexpr qint64 MSecsMinute = 60000;
 constexpr qint64 MSecsSecond = 1000;
+// Far beyond any span of real dates, and still inside a 64-bit count: values that are
+// no date-time (infinite, out of range) give a text instead of an overflow.
+constexpr qint64 MaxMSecs = qint64(1) << 62;
 
 // Start times of the stopwatch slots. They belong to the module, not to one data
 // module, so they survive a new instance until the module is unloaded.
@@ -34,7 +38,10 @@ QString TDtmGnLibre::TimeEllapsed(TDateTime pDtHorInic, TDateTime pDtHorFina) co
     // spans such as 0.1 s into 99 ms.
     const long double span = (static_cast<long double>(pDtHorFina) - static_cast<long double>(pDtHorInic))
                              * static_cast<long double>(MSecsDay);
-    qint64 rest = static_cast<qint64>(std::truncl(span));
+    qint64 rest = 0;
+    if (std::isfinite(span))
+        rest = static_cast<qint64>(std::clamp(std::truncl(span), static_cast<long double>(-MaxMSecs),
+                                              static_cast<long double>(MaxMSecs)));
 
     // 2.-5. Every division truncates toward zero, so each part keeps its own sign.
     const qint64 days = rest / MSecsDay;

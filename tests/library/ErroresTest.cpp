@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class ErroresTest : public ::testing::Test
@@ -126,8 +128,10 @@ TEST_F(ErroresTest, AMessageOfAnyLengthOrCharactersIsStored)
         lib.GrabarLogQ2Cli(message);
         lib.GrabarLogCli(Variant(message), message);
     }
+    for (const Variant &code : {Variant(1e300), Variant(HUGE_VAL), Variant(std::nan("")), VarArrayOf({Variant(1)})})
+        lib.GrabarLogCli(code, QStringLiteral("x"));
     const QStringList stored = lines();
-    ASSERT_EQ(stored.size(), 2 * int(std::size(messages)));
+    ASSERT_EQ(stored.size(), 2 * int(std::size(messages)) + 4);
     for (const QString &line : stored)
         EXPECT_LE(line.size(), 1024);
     // A character outside the basic plane is kept whole or left out.

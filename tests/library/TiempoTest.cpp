@@ -53,6 +53,13 @@ TEST_F(TiempoTest, DurationTextTakesTheSpanInExtendedPrecision)
     EXPECT_EQ(lib.TimeEllapsed(0.0, 0.5), "0D:12H:0M:0S.");
 }
 
+TEST_F(TiempoTest, DurationTextOfValuesThatAreNoDateTimeIsStillAText)
+{
+    EXPECT_EQ(lib.TimeEllapsed(0.0, std::nan("")), "0D:0H:0M:0S.");
+    EXPECT_TRUE(lib.TimeEllapsed(0.0, HUGE_VAL).endsWith("S."));
+    EXPECT_TRUE(lib.TimeEllapsed(1e300, -1e300).startsWith("-"));
+}
+
 TEST_F(TiempoTest, StopwatchSlotsStartReadAndStayApart)
 {
     const TDateTime before = Now();
