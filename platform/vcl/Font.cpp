@@ -15,6 +15,18 @@ void TFont::SetSize(int size)
     if (size == FSize)
         return;
     FSize = size;
+    if (size != 0)
+        FHeight = 0;
+    Changed();
+}
+
+void TFont::SetHeight(int height)
+{
+    if (height == FHeight)
+        return;
+    FHeight = height;
+    if (height != 0)
+        FSize = 0;
     Changed();
 }
 
@@ -41,6 +53,8 @@ QFont TFont::ToQFont(const QFont &base) const
         font.setFamilies({FName});
     if (FSize > 0)
         font.setPointSize(FSize);
+    else if (FHeight != 0)
+        font.setPixelSize(qAbs(FHeight));
     font.setBold(FStyle & fsBold);
     font.setItalic(FStyle & fsItalic);
     font.setUnderline(FStyle & fsUnderline);

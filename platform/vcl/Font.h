@@ -22,6 +22,10 @@ public:
     // Points; 0 keeps the size of the application's font.
     int Size() const { return FSize; }
     void SetSize(int size);
+    // The platform's other measure: a negative height is the characters' height in
+    // pixels (-11 for the classic dialog font); 0 when the size is given in points.
+    int Height() const { return FHeight; }
+    void SetHeight(int height);
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
     TFontStyles Style() const { return FStyle; }
@@ -37,6 +41,7 @@ private:
 
     QString FName;
     int FSize = 0;
+    int FHeight = 0;
     TColor FColor = clWindowText;
     TFontStyles FStyle = 0;
     std::function<void()> FOnChange;

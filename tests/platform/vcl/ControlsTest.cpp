@@ -229,6 +229,11 @@ TEST_F(ControlsTest, LabelCaptionFontAndRightAlignment)
     label->Font().SetColor(clNavy);
     EXPECT_TRUE(label->Widget()->font().bold());
     EXPECT_EQ(label->Widget()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    label->Font().SetHeight(-11); // the platform's pixel height
+    EXPECT_EQ(label->Widget()->font().pixelSize(), 11);
+    EXPECT_TRUE(label->Widget()->font().bold());
+    label->Font().SetSize(14);
+    EXPECT_EQ(label->Widget()->font().pointSize(), 14);
 }
 
 TEST_F(ControlsTest, AlignedChildrenFillTheParentEdgesInOrder)

@@ -165,3 +165,41 @@ TEST_F(DBGridTest, DoubleClickRunsTheHandlerAndAGoneDataSourceLeavesTheGridEmpty
 }
 
 } // namespace
+
+#include "platform/vcl/DBNavigator.h"
+
+namespace {
+
+TEST_F(DBGridTest, NavigatorMovesTheCursorAndLocksWhatCannotMoveIt)
+{
+    auto *navigator = new TDBNavigator(Form);
+    navigator->SetParent(Form);
+    navigator->SetBounds(0, 210, 268, 28);
+    navigator->SetDataSource(Source);
+    const struct {
+        std::function<void()> act;
+        int recNo;
+        bool back; // first and prior usable
+        bool on;   // next and last usable
+    } steps[] = {
+        {[] {}, 1, false, true},
+        {[&] { navigator->BtnClick(nbNext); }, 2, true, true},
+        {[&] { navigator->BtnClick(nbLast); }, 3, true, false},
+        {[&] { navigator->BtnClick(nbPrior); }, 2, true, true},
+        {[&] { navigator->BtnClick(nbFirst); }, 1, false, true},
+    };
+    for (const auto &step : steps) {
+        step.act();
+        EXPECT_EQ(Data->RecNo(), step.recNo);
+        EXPECT_EQ(navigator->ButtonEnabled(nbFirst), step.back) << step.recNo;
+        EXPECT_EQ(navigator->ButtonEnabled(nbPrior), step.back) << step.recNo;
+        EXPECT_EQ(navigator->ButtonEnabled(nbNext), step.on) << step.recNo;
+        EXPECT_EQ(navigator->ButtonEnabled(nbLast), step.on) << step.recNo;
+    }
+    EXPECT_EQ(View()->currentIndex().row(), 0); // the grid followed
+    Data->Close();
+    EXPECT_FALSE(navigator->ButtonEnabled(nbNext));
+    navigator->BtnClick(nbNext); // a closed data set: nothing to move
+}
+
+} // namespace
