@@ -34,13 +34,15 @@ TDateTime &SlotCronometro(quint8 pByCronometro)
 
 QString TDtmGnLibre::TimeEllapsed(TDateTime pDtHorInic, TDateTime pDtHorFina) const
 {
-    // 1. The span in milliseconds, in extended precision: a double product would turn
-    // spans such as 0.1 s into 99 ms.
+    // 1. The span in milliseconds, in extended precision. A date-time holds no exact
+    // millisecond: the double nearest to 01:05:30 lies a hair below it, so the product
+    // is taken to the nearest whole millisecond before the truncating divisions, or
+    // that span would read 29 seconds.
     const long double span = (static_cast<long double>(pDtHorFina) - static_cast<long double>(pDtHorInic))
                              * static_cast<long double>(MSecsDay);
     qint64 rest = 0;
     if (std::isfinite(span))
-        rest = static_cast<qint64>(std::clamp(std::truncl(span), static_cast<long double>(-MaxMSecs),
+        rest = static_cast<qint64>(std::clamp(std::roundl(span), static_cast<long double>(-MaxMSecs),
                                               static_cast<long double>(MaxMSecs)));
 
     // 2.-5. Every division truncates toward zero, so each part keeps its own sign.

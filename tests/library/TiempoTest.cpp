@@ -46,10 +46,10 @@ TEST_F(TiempoTest, DurationTextTruncatesEveryPartAndKeepsEachSign)
 
 TEST_F(TiempoTest, DurationTextTakesTheSpanInExtendedPrecision)
 {
-    // The double nearest to 1 h 5 min 30 s after midnight lies a little below it: the
-    // extended product sees 3929999.99... ms, which truncates to 29 s, where a double
-    // product would round up to 30 s first.
-    EXPECT_EQ(lib.TimeEllapsed(0.0, EncodeTime(1, 5, 30, 0)), "0D:1H:5M:29S.");
+    // The double nearest to 1 h 5 min 30 s after midnight lies a little below it; the
+    // span still reads 30 seconds, and a real 999 ms still reads none.
+    EXPECT_EQ(lib.TimeEllapsed(0.0, EncodeTime(1, 5, 30, 0)), "0D:1H:5M:30S.");
+    EXPECT_EQ(lib.TimeEllapsed(0.0, EncodeTime(1, 5, 29, 999)), "0D:1H:5M:29S.");
     EXPECT_EQ(lib.TimeEllapsed(0.0, 0.5), "0D:12H:0M:0S.");
 }
 
