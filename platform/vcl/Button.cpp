@@ -9,7 +9,8 @@ TButton::TButton(TComponent *owner)
     : TWinControl(owner, new QPushButton)
 {
     SetTabStop(true);
-    Button()->setAutoDefault(true);
+    // Enter is the form's business (the focused button, else the default one).
+    Button()->setAutoDefault(false);
     QObject::connect(Button(), &QPushButton::clicked, Button(), [this] { RunUserClick(); });
 }
 

@@ -38,6 +38,11 @@ protected:
             event->accept();
             return;
         }
+        if (Form && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            Form->DefaultKey();
+            event->accept();
+            return;
+        }
         QDialog::keyPressEvent(event);
     }
 
@@ -117,7 +122,7 @@ private:
         FLastReceiver = receiver;
         TWinControl *control = WindowedControl(TControl::FindControl(receiver));
         TForm *form = control ? GetParentForm(control) : nullptr;
-        if (!form)
+        if (!form || form->IsDialogKey(control, event->text().at(0)))
             return false;
         const QChar original = event->text().at(0);
         QChar key = original;
@@ -265,6 +270,8 @@ int TForm::ShowModal()
 {
     if (FWindow->isVisible() || FModal)
         throw Exception(QStringLiteral("Cannot make a visible window modal"));
+    if (!Application)
+        throw Exception(QStringLiteral("No application object to show %1").arg(Name()));
     FModalResult = mrNone;
     FModal = true;
     ApplyParentWindow();
@@ -437,6 +444,45 @@ bool TForm::PreviewKey(TWinControl *target, QChar &key)
     if (!key.isNull() && target)
         target->DoKeyPress(key);
     return !key.isNull();
+}
+
+bool TForm::IsDialogKey(TWinControl *target, QChar key) const
+{
+    switch (key.unicode()) {
+    case 9:
+        return true;
+    case 13:
+        return dynamic_cast<TButton *>(target) || AnyControl(this, [](TControl *control) {
+                   auto *button = dynamic_cast<TButton *>(control);
+                   return button && button->Default() && button->CanFocus();
+               });
+    case 27:
+        return AnyControl(this, [](TControl *control) {
+            auto *button = dynamic_cast<TButton *>(control);
+            return button && button->Cancel() && button->CanFocus();
+        });
+    default:
+        return false;
+    }
+}
+
+// The focused button takes Enter; otherwise the default button does.
+void TForm::DefaultKey()
+{
+    TButton *target = dynamic_cast<TButton *>(FActiveControl);
+    if (!target || !target->CanFocus()) {
+        target = nullptr;
+        AnyControl(this, [&](TControl *control) {
+            auto *button = dynamic_cast<TButton *>(control);
+            if (button && button->Default() && button->CanFocus()) {
+                target = button;
+                return true;
+            }
+            return false;
+        });
+    }
+    if (target)
+        RunHandler([target] { target->Click(); });
 }
 
 void TForm::CancelKey()

@@ -100,7 +100,11 @@ public:
     void ControlRemoved(TControl *control);
     void FocusChangedTo(TWinControl *control);
     bool PreviewKey(TWinControl *target, QChar &key);
+    // Tab, Escape with a cancel button, Enter on a button or with a default button:
+    // keys the form acts on itself, which no key-press handler sees.
+    bool IsDialogKey(TWinControl *target, QChar key) const;
     void CancelKey();
+    void DefaultKey();
     void RunDeferringClose(const std::function<void()> &action);
 
 protected:

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -96,6 +97,27 @@ TEST_F(FormTest, KeyPreviewChangesOrConsumesKeysBeforeTheControl)
     EXPECT_EQ(First->Text(), "A\u00F1"); // consumed: the edit saw no Enter
     EXPECT_EQ(Form->ActiveControl(), Second);
     EXPECT_EQ(QApplication::focusWidget(), Second->Widget());
+}
+
+TEST_F(FormTest, KeysTheFormActsOnItselfBypassTheKeyPreview)
+{
+    Form->SetKeyPreview(true);
+    QString previewed;
+    Form->SetOnKeyPress([&](TComponent *, QChar &key) { previewed += key; });
+    int accepted = 0;
+    Accept->SetOnClick([&](TComponent *) { ++accepted; });
+    ShowActive(&Form->Window());
+
+    Accept->SetFocus();
+    TypeKey(QApplication::focusWidget(), QChar(13)); // Enter on a button clicks it
+    EXPECT_EQ(accepted, 1);
+    First->SetFocus();
+    TypeKey(QApplication::focusWidget(), QChar(13)); // no default button: previewed
+    EXPECT_EQ(previewed, QString(QChar(13)));
+    Accept->SetDefault(true);
+    TypeKey(QApplication::focusWidget(), QChar(13)); // the default button takes it
+    EXPECT_EQ(accepted, 2);
+    EXPECT_EQ(previewed, QString(QChar(13)));
 }
 
 TEST_F(FormTest, WithoutKeyPreviewTheFormDoesNotSeeTheKeysOfItsControls)
@@ -191,6 +213,25 @@ TEST_F(FormTest, ButtonWithModalResultEndsTheModalShowingAfterItsHandler)
     EXPECT_TRUE(handlerSawOpenForm);
     EXPECT_EQ(Form->ModalResult(), mrOk);
     EXPECT_FALSE(Form->Window().isVisible());
+}
+
+TEST_F(FormTest, ModalShowingThroughQtsOwnEventLoop)
+{
+    Application->SetDialogService(nullptr); // the interactive service: a real exec()
+    Dialogs = nullptr;
+    Accept->SetModalResult(mrOk);
+    QTimer::singleShot(0, &Form->Window(), [this] {
+        EXPECT_TRUE(Form->Window().isModal());
+        Accept->Click();
+    });
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    EXPECT_FALSE(Form->Window().isVisible());
+    EXPECT_THROW(([this] {
+                     Form->Show();
+                     Form->ShowModal();
+                 }()),
+                 Exception);
+    Form->Hide();
 }
 
 TEST_F(FormTest, ModalEndingsTable)
