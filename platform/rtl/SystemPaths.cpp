@@ -5,7 +5,18 @@
 
 namespace {
 
-const QLatin1String SystemFolder("C:\\VARNEL\\VERSION\\");
+const QLatin1String SystemFolderText("C:\\VARNEL\\VERSION\\");
+
+bool IsSafePart(const QString &part)
+{
+    if (part == QLatin1String(".") || part == QLatin1String(".."))
+        return false;
+    for (const QChar c : part) {
+        if (c == QLatin1Char(':') || c.unicode() < 32)
+            return false;
+    }
+    return true;
+}
 
 // The entry of `folder` called `name` in any letter case, or `name` as written when
 // there is none (a file about to be created).
@@ -36,19 +47,35 @@ QString SettingsFolder()
     return QDir::cleanPath(QDir::homePath() + QLatin1String("/.local/share/reinpay"));
 }
 
+QString SystemFolder()
+{
+    return SystemFolderText;
+}
+
+std::optional<QString> MapSystemPath(const QString &systemPath)
+{
+    QString path = systemPath;
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (path.compare(SystemFolderText.chopped(1), Qt::CaseInsensitive) == 0)
+        return SettingsFolder();
+    if (!path.startsWith(SystemFolderText, Qt::CaseInsensitive))
+        return std::nullopt;
+
+    QString local = SettingsFolder();
+    const QStringList parts = path.mid(SystemFolderText.size()).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (!IsSafePart(part))
+            return std::nullopt;
+        local += QLatin1Char('/') + ResolvePart(local, part);
+    }
+    return local;
+}
+
 QString LocalFileName(const QString &fileName)
 {
     QString path = fileName;
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    if (!path.startsWith(SystemFolder, Qt::CaseInsensitive))
+    if (!path.startsWith(SystemFolderText, Qt::CaseInsensitive))
         return fileName;
-
-    QString local = SettingsFolder();
-    const QStringList parts = path.mid(SystemFolder.size()).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1Char(':')))
-            return QString();
-        local += QLatin1Char('/') + ResolvePart(local, part);
-    }
-    return local;
+    return MapSystemPath(fileName).value_or(QString());
 }
