@@ -11,9 +11,9 @@ class SClientDataSet;
 class TField;
 
 // The query-by-example button of the host package, bound to a remote client data set.
-// Binding remembers the data set's command text and parameters as the base statement;
-// every query is that base with a condition appended, so the base must end with its
-// FROM or WHERE clause (no ORDER BY).
+// Binding remembers the data set's command text as the base statement; every query is
+// that base with a condition appended (the data set's own parameters stay), so the base
+// must end with its FROM or WHERE clause (no ORDER BY).
 //
 // A press asks the user for one criterion per column (a modal window through the
 // application object's dialog service) and opens the data set with the base and those
@@ -25,14 +25,14 @@ class PLATFORM_API TVNDBQbe : public TSpeedButton
 public:
     explicit TVNDBQbe(TComponent *owner);
 
-    // Remembers the data set's command text and parameters as the base; a new data set
-    // forgets the criteria of the old one. Null unbinds.
+    // Remembers the data set's command text as the base and forgets the criteria. Null
+    // unbinds.
     void SetDataset(SClientDataSet *dataSet);
     SClientDataSet *Dataset() const { return FDataset; }
     const QString &SQLBase() const { return FSQLBase; }
 
-    // Sets the data set's command text to the base followed by the condition, with the
-    // base parameters, and opens it: " AND 1=0" gives the columns and no rows, "" every
+    // Sets the data set's command text to the base followed by the condition and opens
+    // it: " AND 1=0" gives the columns and no rows, "" every
     // row of the base. A server error reaches the caller with the data set closed.
     void Vquery(const QString &condicion);
     // Forgets the criteria; with pBoAbrir the data set is opened with every row.
@@ -87,7 +87,6 @@ private:
 
     SClientDataSet *FDataset = nullptr;
     QString FSQLBase;
-    TParams FParamsBase;
     QMap<QString, QString> FColumnas;   // field name (upper case) -> its select expression
     QString FFormatoFecha;
     bool FRefrescar = true;
