@@ -22,7 +22,14 @@
 
 namespace {
 
-constexpr int RowCount = 100000;
+// BENCH_DATA_ROWS sets a smaller count, for runs under a profiler.
+int RowsToRead()
+{
+    const int rows = qEnvironmentVariableIntValue("BENCH_DATA_ROWS");
+    return rows > 0 ? rows : 100000;
+}
+
+const int RowCount = RowsToRead();
 const QString Connection = QStringLiteral("bench.data");
 const QString Select = QStringLiteral("SELECT COD_EMPR, NRO_CONT, NOM_EMPL, SUE_BASI, FEC_INGR FROM NM_CONTR");
 

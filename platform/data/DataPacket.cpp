@@ -6,6 +6,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -77,7 +79,8 @@ TFieldType ReadType(QStringView fieldType, QStringView subType)
 
 // --- values ----------------------------------------------------------------------
 
-// Dates and times are written digit by digit: a packet carries many of them.
+// Numbers, dates and times are written digit by digit into one reused buffer: a
+// packet carries many of them, and a text per value would cost an allocation each.
 char16_t *PutDigits(char16_t *out, int value, int count)
 {
     for (int i = count - 1; i >= 0; --i) {
@@ -108,31 +111,117 @@ char16_t *PutTime(char16_t *out, double value)
     return PutDigits(out, msec, 3);
 }
 
-QString DateTimeText(double value, TFieldType type)
+char16_t *PutDateTime(char16_t *out, double value, TFieldType type)
 {
-    char16_t buffer[24];
-    char16_t *end = buffer;
     if (type != ftTime)
-        end = PutDate(end, value);
+        out = PutDate(out, value);
     if (type == ftDateTime)
-        *end++ = u'T';
+        *out++ = u'T';
     if (type != ftDate)
-        end = PutTime(end, value);
-    return QString(reinterpret_cast<const QChar *>(buffer), end - buffer);
+        out = PutTime(out, value);
+    return out;
 }
 
-QString ValueText(const QVariant &raw, TFieldType type)
+char16_t *PutInteger(char16_t *out, qlonglong value)
 {
-    switch (FieldFamily(type)) {
-    case TFieldFamily::Integer: return QString::number(raw.toLongLong());
-    case TFieldFamily::Float: return QString::number(raw.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case TFieldFamily::Boolean: return raw.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case TFieldFamily::DateTime: return DateTimeText(raw.toDouble(), type);
-    case TFieldFamily::Binary: return QString::fromLatin1(raw.toByteArray().toBase64());
-    case TFieldFamily::Text:
-    case TFieldFamily::Unknown: break;
+    // Unsigned, so that the most negative value has its digits too.
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    if (value < 0)
+        *out++ = u'-';
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    while (count)
+        *out++ = digits[--count];
+    return out;
+}
+
+// The shortest text that reads back as the same double, in the form that
+// QString::number(value, 'g', QLocale::FloatingPointShortest) has always given the
+// packets: fixed notation unless the exponent form is shorter, zeros in place of the
+// digits a large number does not need. The value must be finite.
+char16_t *PutReal(char16_t *out, double value)
+{
+    if (value == 0) {
+        *out++ = u'0';
+        return out;
     }
-    return raw.toString();
+    char scientific[40];
+    const char *end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                    std::chars_format::scientific).ptr;
+    const char *p = scientific;
+    if (*p == '-') {
+        *out++ = u'-';
+        ++p;
+    }
+    char digits[24];
+    int count = 0;
+    const char *e = p;
+    for (; *e != 'e'; ++e) {
+        if (*e != '.')
+            digits[count++] = *e;
+    }
+    int exponent = 0;
+    for (const char *q = e + 2; q < end; ++q)
+        exponent = exponent * 10 + (*q - '0');
+    if (e[1] == '-')
+        exponent = -exponent;
+    const int exponentDigits = exponent <= -100 || exponent >= 100 ? 3 : 2;
+    const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
+    const int fixedLength = exponent < 0 ? 1 - exponent + count : exponent + 1 >= count ? exponent + 1 : count + 1;
+    if (fixedLength > scientificLength) {
+        for (; p < end; ++p)
+            *out++ = char16_t(*p);
+        return out;
+    }
+    if (exponent < 0) {
+        *out++ = u'0';
+        *out++ = u'.';
+        for (int i = 0; i < -exponent - 1; ++i)
+            *out++ = u'0';
+        for (int i = 0; i < count; ++i)
+            *out++ = char16_t(digits[i]);
+        return out;
+    }
+    for (int i = 0; i <= exponent || i < count; ++i) {
+        if (i == exponent + 1)
+            *out++ = u'.';
+        *out++ = i < count ? char16_t(digits[i]) : u'0';
+    }
+    return out;
+}
+
+// Writes the value of a column into text, reusing its storage. Texts and blobs are
+// written by the caller.
+void PutValue(QString &text, const QVariant &raw, TFieldFamily family, TFieldType type)
+{
+    char16_t buffer[40];
+    char16_t *end = buffer;
+    switch (family) {
+    case TFieldFamily::Integer:
+        end = PutInteger(buffer, raw.toLongLong());
+        break;
+    case TFieldFamily::Float: {
+        const double value = raw.toDouble();
+        if (!std::isfinite(value)) {
+            text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+            return;
+        }
+        end = PutReal(buffer, value);
+        break;
+    }
+    case TFieldFamily::DateTime:
+        end = PutDateTime(buffer, raw.toDouble(), type);
+        break;
+    default:
+        text = raw.toString();
+        return;
+    }
+    text.resize(end - buffer);
+    std::copy(buffer, end, reinterpret_cast<char16_t *>(text.data()));
 }
 
 bool Digits(QStringView text, qsizetype from, qsizetype count, int &value)
@@ -141,10 +230,15 @@ bool Digits(QStringView text, qsizetype from, qsizetype count, int &value)
         return false;
     value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isDigit())
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            value = value * 10 + (c - u'0');
+            continue;
+        }
+        const QChar other(c);
+        if (!other.isDigit())
             return false;
-        value = value * 10 + c.digitValue();
+        value = value * 10 + other.digitValue();
     }
     return true;
 }
@@ -185,6 +279,50 @@ bool IntegerRange(TFieldType type, qint64 &min, qint64 &max)
     }
 }
 
+// Plain decimal digits, as the packets carry them, are read here; any other form
+// goes to Qt's conversion, which has the last word on what is a number.
+bool ReadInteger(QStringView text, qlonglong &value)
+{
+    const qsizetype size = text.size();
+    const bool negative = size > 0 && text.at(0) == u'-';
+    const qsizetype first = negative ? 1 : 0;
+    // 18 digits cannot overflow.
+    bool plain = size > first && size - first <= 18;
+    qlonglong magnitude = 0;
+    for (qsizetype i = first; plain && i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        plain = c >= u'0' && c <= u'9';
+        magnitude = magnitude * 10 + (c - u'0');
+    }
+    if (plain) {
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+    bool ok = false;
+    value = text.toLongLong(&ok);
+    return ok;
+}
+
+bool ReadReal(QStringView text, double &value)
+{
+    char ascii[64];
+    const qsizetype size = text.size();
+    bool plain = size > 0 && size < qsizetype(sizeof ascii);
+    for (qsizetype i = 0; plain && i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        plain = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E' || c == u'+';
+        ascii[i] = char(c);
+    }
+    if (plain) {
+        const std::from_chars_result result = std::from_chars(ascii, ascii + size, value);
+        if (result.ec == std::errc() && result.ptr == ascii + size)
+            return true;
+    }
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok;
+}
+
 bool ReadValue(QStringView text, TFieldType type, QVariant &raw)
 {
     switch (FieldFamily(type)) {
@@ -192,18 +330,16 @@ bool ReadValue(QStringView text, TFieldType type, QVariant &raw)
         raw = text.toString();
         return true;
     case TFieldFamily::Integer: {
-        bool ok = false;
-        const qlonglong value = text.toLongLong(&ok);
+        qlonglong value = 0;
         qint64 min, max;
-        if (!ok || (IntegerRange(type, min, max) && (value < min || value > max)))
+        if (!ReadInteger(text, value) || (IntegerRange(type, min, max) && (value < min || value > max)))
             return false;
         raw = value;
         return true;
     }
     case TFieldFamily::Float: {
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value))
+        double value = 0;
+        if (!ReadReal(text, value) || !std::isfinite(value))
             return false;
         raw = value;
         return true;
@@ -459,21 +595,43 @@ QString TDataPacket::Write(const TFieldDefs &defs, const std::vector<TRecord> &r
     writer.writeStartElement(QStringLiteral("ROWDATA"));
     std::vector<QString> names;
     std::vector<TFieldType> types;
+    std::vector<TFieldFamily> families;
     for (int i = 0; i < defs.Count(); ++i) {
         names.push_back(defs.Items(i).Name);
         types.push_back(defs.Items(i).DataType);
+        families.push_back(FieldFamily(types.back()));
     }
+    const QString row = QStringLiteral("ROW");
+    const QString trueText = QStringLiteral("TRUE");
+    const QString falseText = QStringLiteral("FALSE");
+    QString value;
+    value.reserve(64);
     for (const TRecord &record : records) {
-        writer.writeEmptyElement(QStringLiteral("ROW"));
+        writer.writeEmptyElement(row);
         const size_t count = std::min(record.size(), names.size());
         for (size_t column = 0; column < count; ++column) {
             const QVariant &raw = record[column];
             if (!raw.isValid())
                 continue;
-            if (raw.typeId() == QMetaType::QString && FieldFamily(types[column]) == TFieldFamily::Text)
-                writer.writeAttribute(names[column], *static_cast<const QString *>(raw.constData()));
-            else
-                writer.writeAttribute(names[column], ValueText(raw, types[column]));
+            switch (families[column]) {
+            case TFieldFamily::Text:
+            case TFieldFamily::Unknown:
+                if (raw.typeId() == QMetaType::QString)
+                    writer.writeAttribute(names[column], *static_cast<const QString *>(raw.constData()));
+                else
+                    writer.writeAttribute(names[column], raw.toString());
+                break;
+            case TFieldFamily::Boolean:
+                writer.writeAttribute(names[column], raw.toBool() ? trueText : falseText);
+                break;
+            case TFieldFamily::Binary:
+                writer.writeAttribute(names[column], QString::fromLatin1(raw.toByteArray().toBase64()));
+                break;
+            default:
+                PutValue(value, raw, families[column], types[column]);
+                writer.writeAttribute(names[column], value);
+                break;
+            }
         }
     }
     writer.writeEndElement(); // ROWDATA
