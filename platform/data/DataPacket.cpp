@@ -4,11 +4,13 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QXmlStreamReader>
+#include <QThread>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <limits>
 
 namespace {
@@ -554,6 +556,100 @@ qsizetype EstimatedSize(const TFieldDefs &defs, const std::vector<TRecord> &reco
     return 512 + defs.Count() * 96 + perRow * qsizetype(records.size()) * 11 / 10;
 }
 
+
+// What writing a row needs of each column, resolved once per packet.
+struct RowColumns
+{
+    explicit RowColumns(const TFieldDefs &defs)
+    {
+        for (int i = 0; i < defs.Count(); ++i) {
+            names.push_back(defs.Items(i).Name);
+            types.push_back(defs.Items(i).DataType);
+            families.push_back(FieldFamily(types.back()));
+        }
+    }
+
+    std::vector<QString> names;
+    std::vector<TFieldType> types;
+    std::vector<TFieldFamily> families;
+};
+
+void WriteRowRange(QXmlStreamWriter &writer, const RowColumns &columns, const TRecord *first, const TRecord *last)
+{
+    const QString row = QStringLiteral("ROW");
+    const QString trueText = QStringLiteral("TRUE");
+    const QString falseText = QStringLiteral("FALSE");
+    QString value;
+    value.reserve(64);
+    for (const TRecord *record = first; record != last; ++record) {
+        writer.writeEmptyElement(row);
+        const size_t count = std::min(record->size(), columns.names.size());
+        for (size_t column = 0; column < count; ++column) {
+            const QVariant &raw = (*record)[column];
+            if (!raw.isValid())
+                continue;
+            const QString &name = columns.names[column];
+            switch (columns.families[column]) {
+            case TFieldFamily::Text:
+            case TFieldFamily::Unknown:
+                if (raw.typeId() == QMetaType::QString)
+                    writer.writeAttribute(name, *static_cast<const QString *>(raw.constData()));
+                else
+                    writer.writeAttribute(name, raw.toString());
+                break;
+            case TFieldFamily::Boolean:
+                writer.writeAttribute(name, raw.toBool() ? trueText : falseText);
+                break;
+            case TFieldFamily::Binary:
+                writer.writeAttribute(name, QString::fromLatin1(raw.toByteArray().toBase64()));
+                break;
+            default:
+                PutValue(value, raw, columns.families[column], columns.types[column]);
+                writer.writeAttribute(name, value);
+                break;
+            }
+        }
+    }
+}
+
+// Rows the writer of a large packet hands to each helper thread at least.
+constexpr size_t RowsPerPart = 8192;
+
+// The text of a run of rows, written by a writer of its own: the same characters the
+// packet's writer would have written for them, so that the parts can be joined.
+QString RowRangeText(const RowColumns &columns, const TRecord *first, const TRecord *last, qsizetype size)
+{
+    QString text;
+    text.reserve(size);
+    QXmlStreamWriter writer(&text);
+    WriteRowRange(writer, columns, first, last);
+    writer.writeEndElement(); // closes the last row
+    return text;
+}
+
+// Writes the rows inside the open ROWDATA element. A large packet is written in parts
+// on helper threads, joined in order: the text is the same, the wait is shorter.
+void WriteRows(QXmlStreamWriter &writer, QString &xml, const RowColumns &columns, const std::vector<TRecord> &records)
+{
+    const size_t threads = size_t(std::max(1, QThread::idealThreadCount()));
+    const size_t parts = std::min(threads, records.size() / RowsPerPart);
+    if (parts < 2) {
+        WriteRowRange(writer, columns, records.data(), records.data() + records.size());
+        return;
+    }
+    const qsizetype partSize = (xml.capacity() - xml.size()) / qsizetype(parts);
+    std::vector<std::future<QString>> texts;
+    const size_t perPart = (records.size() + parts - 1) / parts;
+    for (size_t from = 0; from < records.size(); from += perPart) {
+        const TRecord *first = records.data() + from;
+        const TRecord *last = records.data() + std::min(records.size(), from + perPart);
+        texts.push_back(std::async(std::launch::async, RowRangeText, std::cref(columns), first, last, partSize));
+    }
+    // An empty text ends the start tag of ROWDATA; the parts follow it as they are.
+    writer.writeCharacters(QString());
+    for (std::future<QString> &text : texts)
+        xml += text.get();
+}
 } // namespace
 
 QString TDataPacket::Write(const TFieldDefs &defs, const std::vector<TRecord> &records)
@@ -593,47 +689,7 @@ QString TDataPacket::Write(const TFieldDefs &defs, const std::vector<TRecord> &r
     writer.writeEmptyElement(QStringLiteral("PARAMS"));
     writer.writeEndElement(); // METADATA
     writer.writeStartElement(QStringLiteral("ROWDATA"));
-    std::vector<QString> names;
-    std::vector<TFieldType> types;
-    std::vector<TFieldFamily> families;
-    for (int i = 0; i < defs.Count(); ++i) {
-        names.push_back(defs.Items(i).Name);
-        types.push_back(defs.Items(i).DataType);
-        families.push_back(FieldFamily(types.back()));
-    }
-    const QString row = QStringLiteral("ROW");
-    const QString trueText = QStringLiteral("TRUE");
-    const QString falseText = QStringLiteral("FALSE");
-    QString value;
-    value.reserve(64);
-    for (const TRecord &record : records) {
-        writer.writeEmptyElement(row);
-        const size_t count = std::min(record.size(), names.size());
-        for (size_t column = 0; column < count; ++column) {
-            const QVariant &raw = record[column];
-            if (!raw.isValid())
-                continue;
-            switch (families[column]) {
-            case TFieldFamily::Text:
-            case TFieldFamily::Unknown:
-                if (raw.typeId() == QMetaType::QString)
-                    writer.writeAttribute(names[column], *static_cast<const QString *>(raw.constData()));
-                else
-                    writer.writeAttribute(names[column], raw.toString());
-                break;
-            case TFieldFamily::Boolean:
-                writer.writeAttribute(names[column], raw.toBool() ? trueText : falseText);
-                break;
-            case TFieldFamily::Binary:
-                writer.writeAttribute(names[column], QString::fromLatin1(raw.toByteArray().toBase64()));
-                break;
-            default:
-                PutValue(value, raw, families[column], types[column]);
-                writer.writeAttribute(names[column], value);
-                break;
-            }
-        }
-    }
+    WriteRows(writer, xml, RowColumns(defs), records);
     writer.writeEndElement(); // ROWDATA
     writer.writeEndElement(); // DATAPACKET
     writer.writeEndDocument();
