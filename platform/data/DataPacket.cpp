@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <future>
+#include <iterator>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -397,6 +399,25 @@ class PacketReader
 {
 public:
     explicit PacketReader(const QString &xml) : FXml(xml) {}
+    explicit PacketReader(const QByteArray &xml) : FXml(xml) {}
+
+    // Where the rows of ROWDATA begin in the text, as the last Read saw it; -1 when
+    // the packet has no ROWDATA element with content.
+    qint64 RowsOffset() const { return FRowsOffset; }
+
+    // The rows of <ROWDATA>...</ROWDATA> standing alone, for the given columns.
+    std::vector<TRecord> ReadRowFragment(const TFieldDefs &defs)
+    {
+        FContent.FieldDefs = defs;
+        ResolveColumns();
+        if (!NextElement() || FXml.name() != QLatin1String("ROWDATA"))
+            Fail(QStringLiteral("ROWDATA expected"));
+        ReadRows();
+        while (!FXml.atEnd())
+            FXml.readNext();
+        CheckXml();
+        return std::move(FContent.Records);
+    }
 
     TDataPacketContent Read()
     {
@@ -405,8 +426,10 @@ public:
         while (NextElement()) {
             if (FXml.name() == QLatin1String("METADATA"))
                 ReadMetadata();
-            else if (FXml.name() == QLatin1String("ROWDATA"))
+            else if (FXml.name() == QLatin1String("ROWDATA")) {
+                FRowsOffset = FRowsOffset == -1 ? FXml.characterOffset() : -2;
                 ReadRows();
+            }
             else
                 FXml.skipCurrentElement();
         }
@@ -456,6 +479,11 @@ private:
             ReadField();
             FXml.skipCurrentElement();
         }
+        ResolveColumns();
+    }
+
+    void ResolveColumns()
+    {
         FNames.clear();
         for (int i = 0; i < FContent.FieldDefs.Count(); ++i)
             FNames.push_back(FContent.FieldDefs.Items(i).Name);
@@ -532,7 +560,93 @@ private:
     QXmlStreamReader FXml;
     TDataPacketContent FContent;
     std::vector<QString> FNames;
+    qint64 FRowsOffset = -1; // -2 when there is more than one ROWDATA
 };
+
+// A large packet is read in parts on helper threads, each part a run of whole rows
+// read by a stream reader of its own. The text is cut only in front of a "<ROW" that
+// the XML makes a row's start: every part and the packet without its rows must read
+// without error, and the packet's own reader must see the rows begin where the cut
+// put them. Anything else -- a bad packet above all -- is read in one piece by the
+// packet's reader, which then says what is wrong as it always has.
+constexpr qsizetype CharactersPerPart = 1 << 19;
+
+bool RowStartAt(const QString &xml, qsizetype at)
+{
+    if (at + 4 >= xml.size())
+        return false;
+    const char16_t next = xml.at(at + 4).unicode();
+    return next == u' ' || next == u'/' || next == u'>' || next == u'\t' || next == u'\r' || next == u'\n';
+}
+
+// The places where the parts of the rows begin, the first right after the ROWDATA
+// start tag, the last followed by the end of the rows.
+std::vector<qsizetype> PartBounds(const QString &xml, qsizetype rowsBegin, qsizetype rowsEnd)
+{
+    const qsizetype threads = std::max(1, QThread::idealThreadCount());
+    const qsizetype parts = std::min(threads, (rowsEnd - rowsBegin) / CharactersPerPart);
+    std::vector<qsizetype> bounds{rowsBegin};
+    if (parts < 2)
+        return {};
+    const qsizetype step = (rowsEnd - rowsBegin) / parts;
+    for (qsizetype i = 1; i < parts; ++i) {
+        qsizetype at = xml.indexOf(QLatin1String("<ROW"), std::max(bounds.back() + 1, rowsBegin + i * step));
+        while (at >= 0 && at < rowsEnd && !RowStartAt(xml, at))
+            at = xml.indexOf(QLatin1String("<ROW"), at + 1);
+        if (at < 0 || at >= rowsEnd)
+            break;
+        bounds.push_back(at);
+    }
+    bounds.push_back(rowsEnd);
+    return bounds;
+}
+
+std::vector<TRecord> ReadRowPart(QStringView rows, const TFieldDefs &defs)
+{
+    QByteArray fragment;
+    fragment.reserve(rows.size() + 32);
+    fragment += "<ROWDATA>";
+    fragment += rows.toUtf8();
+    fragment += "</ROWDATA>";
+    return PacketReader(fragment).ReadRowFragment(defs);
+}
+
+std::optional<TDataPacketContent> ReadInParts(const QString &xml)
+{
+    const qsizetype start = xml.indexOf(QLatin1String("<ROWDATA"));
+    const qsizetype rowsBegin = start < 0 ? -1 : xml.indexOf(u'>', start) + 1;
+    const qsizetype rowsEnd = xml.lastIndexOf(QLatin1String("</ROWDATA>"));
+    if (rowsBegin <= 0 || rowsEnd < rowsBegin || xml.at(rowsBegin - 2) == u'/')
+        return std::nullopt;
+    const std::vector<qsizetype> bounds = PartBounds(xml, rowsBegin, rowsEnd);
+    if (bounds.size() < 3)
+        return std::nullopt;
+    try {
+        QString withoutRows = xml.left(rowsBegin);
+        withoutRows += QStringView(xml).mid(rowsEnd);
+        PacketReader skeleton(withoutRows);
+        TDataPacketContent content = skeleton.Read();
+        if (skeleton.RowsOffset() != rowsBegin || !content.Records.empty())
+            return std::nullopt;
+        std::vector<std::future<std::vector<TRecord>>> parts;
+        for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+            const QStringView rows = QStringView(xml).mid(bounds[i], bounds[i + 1] - bounds[i]);
+            parts.push_back(std::async(std::launch::async, ReadRowPart, rows, std::cref(content.FieldDefs)));
+        }
+        std::vector<std::vector<TRecord>> records;
+        size_t count = 0;
+        for (auto &part : parts) {
+            records.push_back(part.get());
+            count += records.back().size();
+        }
+        content.Records.reserve(count);
+        for (std::vector<TRecord> &part : records)
+            std::move(part.begin(), part.end(), std::back_inserter(content.Records));
+        return content;
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+}
 
 // Room for the whole packet, judged from the first rows, so that writing does not
 // keep moving a growing text.
@@ -698,5 +812,7 @@ QString TDataPacket::Write(const TFieldDefs &defs, const std::vector<TRecord> &r
 
 TDataPacketContent TDataPacket::Read(const QString &xml)
 {
+    if (std::optional<TDataPacketContent> content = ReadInParts(xml))
+        return std::move(*content);
     return PacketReader(xml).Read();
 }
