@@ -137,7 +137,8 @@ void TFrmFormaProcesos::FormResize(TComponent *)
     }
     const int comboLeft = std::max(Margen, PnlEncabezado->Width() - Margen - cmbEmpresa->Width());
     cmbEmpresa->SetBounds(comboLeft, 7, cmbEmpresa->Width(), cmbEmpresa->Height());
-    LblEmpresa->SetBounds(std::max(0, comboLeft - 56), 10, 50, 16);
+    LblEmpresa->SetBounds(std::max(0, comboLeft - Margen - LblEmpresa->Width()), 10, LblEmpresa->Width(),
+                          LblEmpresa->Height());
 }
 
 void TFrmFormaProcesos::FormKeyPress(TComponent *, QChar &key)

@@ -1,5 +1,6 @@
 #include "platform/hostlib/VNDBQbe.h"
 
+#include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/rtl/DateUtils.h"
@@ -127,11 +128,29 @@ QString FormatoQt(const QString &formato)
 
 } // namespace
 
+// Hears the bound data set going, so that the button never reaches a freed one.
+class TVNDBQbe::TEnlace : public TDataLink
+{
+public:
+    explicit TEnlace(TVNDBQbe &qbe) : FQbe(qbe) {}
+    void DataSetDestroyed(TDataSet *) override { FQbe.SetDataset(nullptr); }
+
+private:
+    TVNDBQbe &FQbe;
+};
+
 TVNDBQbe::TVNDBQbe(TComponent *owner)
     : TSpeedButton(owner)
+    , FEnlace(std::make_unique<TEnlace>(*this))
 {
     SetCaption(QStringLiteral("Query"));
     SetHint(QStringLiteral("Query By Example"));
+}
+
+TVNDBQbe::~TVNDBQbe()
+{
+    if (FDataset)
+        FDataset->RemoveDataLink(FEnlace.get());
 }
 
 QString TVNDBQbe::NombreVentana()
@@ -141,7 +160,11 @@ QString TVNDBQbe::NombreVentana()
 
 void TVNDBQbe::SetDataset(SClientDataSet *dataSet)
 {
+    if (FDataset && FDataset != dataSet)
+        FDataset->RemoveDataLink(FEnlace.get());
     FDataset = dataSet;
+    if (FDataset)
+        FDataset->AddDataLink(FEnlace.get());
     FSQLBase = dataSet ? dataSet->CommandText() : QString();
     FColumnas = ColumnasDeSeleccion(FSQLBase);
     FCriterios.clear();

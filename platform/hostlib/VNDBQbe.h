@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QString>
+#include <memory>
 
 class SClientDataSet;
 class TField;
@@ -24,9 +25,10 @@ class PLATFORM_API TVNDBQbe : public TSpeedButton
 {
 public:
     explicit TVNDBQbe(TComponent *owner);
+    ~TVNDBQbe() override;
 
     // Remembers the data set's command text as the base and forgets the criteria. Null
-    // unbinds.
+    // unbinds; so does the data set going first.
     void SetDataset(SClientDataSet *dataSet);
     SClientDataSet *Dataset() const { return FDataset; }
     const QString &SQLBase() const { return FSQLBase; }
@@ -71,6 +73,8 @@ public:
     static QString NombreVentana();
 
 private:
+    class TEnlace;
+
     struct TCondicion
     {
         QString Texto;
@@ -86,6 +90,7 @@ private:
     void Abrir(const QString &condicion, const TParams &extra);
 
     SClientDataSet *FDataset = nullptr;
+    std::unique_ptr<TEnlace> FEnlace;
     QString FSQLBase;
     QMap<QString, QString> FColumnas;   // field name (upper case) -> its select expression
     QString FFormatoFecha;

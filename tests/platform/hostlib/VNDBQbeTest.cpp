@@ -236,4 +236,12 @@ TEST_F(VNDBQbeTest, InicializarForgetsTheCriteria)
     EXPECT_EQ(Cds->Params().FindParam("QBE_1"), nullptr);
 }
 
+TEST_F(VNDBQbeTest, ADataSetGoingFirstUnbindsTheButton)
+{
+    Bind(Reintegros, 1);
+    Cds.reset();
+    EXPECT_EQ(Qbe->Dataset(), nullptr);
+    EXPECT_THROW(Qbe->Vquery(""), Exception);
+}
+
 } // namespace
