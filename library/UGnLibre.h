@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/data/DataLink.h"
 #include "platform/oleauto/Variant.h"
-#include "platform/report/ReportDataSet.h"
+#include "platform/report/DBDataset.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/vcl/DataModule.h"
@@ -36,45 +35,6 @@ using TArrayVar = std::array<Variant, 2>;
 
 // The words of a text, in order.
 using TArrayPalabras = QStringList;
-
-// The report's view of a data set of the data layer, under the name the report's
-// expressions use. It moves the data set's cursor but never opens or closes it, and
-// lets go of a data set that is destroyed before it.
-class TfrxDBDataset : public TComponent, public TfrxDataSet, private TDataLink
-{
-public:
-    explicit TfrxDBDataset(TComponent *owner);
-    ~TfrxDBDataset() override;
-
-    TDataSet *DataSet() const { return FDataSet; }
-    void SetDataSet(TDataSet *dataSet);
-
-    // The fields the report may read; every field of the data set when empty.
-    const QStringList &FieldAliases() const { return FFieldAliases; }
-    void SetFieldAliases(const QStringList &fields) { FFieldAliases = fields; }
-
-    bool CloseDataSource() const { return FCloseDataSource; }
-    void SetCloseDataSource(bool value) { FCloseDataSource = value; }
-    bool BCDToCurrency() const { return FBCDToCurrency; }
-    void SetBCDToCurrency(bool value) { FBCDToCurrency = value; }
-
-    void First() override;
-    void Next() override;
-    bool Eof() const override;
-    int RecordCount() const override;
-    bool HasField(const QString &fieldName) const override;
-    QVariant Value(const QString &fieldName) const override;
-    QString DisplayText(const QString &fieldName) const override;
-
-private:
-    void DataSetDestroyed(TDataSet *dataSet) override;
-    TField *OfferedField(const QString &fieldName) const;
-
-    TDataSet *FDataSet = nullptr;
-    QStringList FFieldAliases;
-    bool FCloseDataSource = false;
-    bool FBCDToCurrency = false;
-};
 
 // The suite's general library: a data module that owns the library's data components
 // (its own database connection, the queries of the database error log, the in-memory
@@ -175,6 +135,15 @@ public:
     TDateTime GetTiempoCronometro(quint8 pByCronometro);
     TDateTime SumaATiempo(qint16 pSmCantidad, QChar pChUnidad, TDateTime pTDTiempo) const;
 
+    // --- error report
+    // Reads the log rows of the company gSmCodigoEmpresa and the session through the
+    // company data set's server and shows the report over them, the in-memory list's
+    // lines first; returns when the user closes the preview. pBoCliente has no effect.
+    void GenerarRptError(qint32 pInSessionID, SClientDataSet *pQryGnEmpre, bool pBoCliente);
+    // The report's value callback: answers the report identity under the names the
+    // template uses and leaves every other name to the report engine.
+    void RptErroresGetValue(const QString &VarName, QVariant &Value) const;
+
 private:
     bool gBoCacheLogErrores = false;
 
@@ -203,6 +172,7 @@ private:
     void CreateErrorReport();
     void CreateDatabaseLog();
     void CreateServerLog();
+    void DisenarRptErrores();
 
     QString LimpiarMensajeError(const QString &pStMensaje) const;
     void AgregarLinea(const QString &pStLinea);
