@@ -326,6 +326,8 @@ void TCaptura::Datos1DataChange(TComponent *, TField *)
 
 void TCaptura::CdsTmpAfterOpen(TDataSet *dataSet)
 {
+    // New rows: the search gathers its column again.
+    FSearchColumn = {};
     // 1. Titles that do not match the columns label nothing.
     const int titles = gSlTitulos ? gSlTitulos->Count() : 0;
     if (titles > 0 && titles != dataSet->FieldCount()) {
@@ -412,7 +414,36 @@ void TCaptura::edtBusquedaChange(TComponent *)
         return;
     }
     // 3. The first row that begins with it, letter case aside; none keeps the row.
-    CdsTmp->Locate(fieldName, value, loCaseInsensitive | loPartialKey);
+    if (FieldFamily(field->DataType()) == TFieldFamily::Text)
+        LocateText(*field, value.AsString());
+    else
+        CdsTmp->Locate(fieldName, value, loCaseInsensitive | loPartialKey);
+}
+
+// The same search as the data set's partial, case-insensitive Locate on a text column,
+// over the column's texts gathered once per opening and column.
+bool TCaptura::LocateText(const TField &field, const QString &text)
+{
+    const int rows = CdsTmp->RecordCount();
+    if (FSearchColumn.FieldName != field.FieldName() || int(FSearchColumn.Folded.size()) != rows) {
+        FSearchColumn = {field.FieldName(), {}};
+        FSearchColumn.Folded.reserve(size_t(rows));
+        const int current = CdsTmp->RecNo();
+        CdsTmp->DisableControls();
+        for (CdsTmp->First(); !CdsTmp->Eof(); CdsTmp->Next())
+            FSearchColumn.Folded.push_back(field.RawValue().toString().toCaseFolded());
+        if (current > 0)
+            CdsTmp->SetRecNo(current);
+        CdsTmp->EnableControls();
+    }
+    const QString folded = text.toCaseFolded();
+    for (size_t i = 0; i < FSearchColumn.Folded.size(); ++i) {
+        if (FSearchColumn.Folded[i].startsWith(folded)) {
+            CdsTmp->SetRecNo(int(i) + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TCaptura::RestoreSearchText()

@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QString>
 
+#include <vector>
+
 class SClientDataSet;
 class TBitBtn;
 class TCustomRemoteServer;
@@ -78,10 +80,20 @@ private:
     void CreateData();
     void FillFieldChooser();
     void RestoreSearchText();
+    bool LocateText(const TField &field, const QString &text);
+
+    // The texts of the column searched last, folded to one letter case, in row order:
+    // each keystroke then scans them as one plain list instead of walking the records.
+    struct TSearchColumn
+    {
+        QString FieldName;
+        std::vector<QString> Folded;
+    };
 
     bool FBoAbrir = false;
     TStringList FVariables;
     TStringList FValores;
+    TSearchColumn FSearchColumn;
 };
 
 // Runs the lookup over the rows of the SQL lines, read through the remote server.

@@ -1,0 +1,221 @@
+// The lookup dialog over 100,000 employee rows: opening it with every row listed, and
+// one keystroke of the incremental search against a plain scan of the same column.
+
+#include "library/DLLUFORM.h"
+
+#include "platform/data/ProviderRegistry.h"
+#include "platform/data/SClientDataSet.h"
+#include "platform/hostlib/VPField.h"
+#include "platform/hostlib/VnCmbCodigo.h"
+#include "platform/oleauto/CustomRemoteServer.h"
+#include "platform/oleauto/Dispatch.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ScriptedDialogService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int RowCount = 100000;
+const QString Connection = QStringLiteral("bench.lookup");
+// Near the end of the list, so that a search walks almost every row.
+const QString Target = QStringLiteral("empleado 99998 ");
+
+QString EmployeeName(int i)
+{
+    return QStringLiteral("EMPLEADO %1 APELLIDO").arg(i);
+}
+
+QSqlDatabase Database()
+{
+    return QSqlDatabase::database(Connection, false);
+}
+
+void CreateEmployees(const QString &file)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+    database.setDatabaseName(file);
+    database.open();
+    QSqlQuery query(database);
+    query.exec(QStringLiteral("CREATE TABLE BI_EMPLE (COD_EMPR SMALLINT, COD_EMPL NUMERIC(15,0),"
+                              " NOM_EMPL VARCHAR(40), APE_EMPL VARCHAR(40), COD_INTE VARCHAR(15))"));
+    database.transaction();
+    query.prepare(QStringLiteral("INSERT INTO BI_EMPLE VALUES (1, ?, ?, ?, ?)"));
+    for (int i = 0; i < RowCount; ++i) {
+        query.addBindValue(3000000000.0 + i);
+        query.addBindValue(EmployeeName(i));
+        query.addBindValue(QStringLiteral("APELLIDO %1").arg(i));
+        query.addBindValue(QStringLiteral("E%1").arg(i));
+        query.exec();
+    }
+    database.commit();
+}
+
+// The module server's free-statement provider, in process.
+class BenchServer final : public IDispatch
+{
+public:
+    BenchServer() { FProviders.Add(TSqlProvider(QStringLiteral("DtsPTemporal"), QString(), poAllowCommandText)); }
+    Variant Invoke(const QString &method, QList<Variant> &args) override
+    {
+        return FProviders.Invoke(method, args, Database());
+    }
+
+private:
+    TProviderRegistry FProviders;
+};
+
+class BenchConnection final : public TCustomRemoteServer
+{
+public:
+    BenchConnection() : TCustomRemoteServer(nullptr) {}
+
+protected:
+    Variant DoConnect() override { return Variant::FromDispatch(std::make_shared<BenchServer>()); }
+};
+
+// One lookup button over every employee, the rows listed at once.
+struct Lookup
+{
+    Lookup()
+    {
+        TApplication::Create();
+        auto service = std::make_unique<TScriptedDialogService>();
+        Dialogs = service.get();
+        Application->SetDialogService(std::move(service));
+        Application->CreateForm(Captura);
+        Button = new TVPField(Application);
+        Button->SetRemoteServer(&Server);
+        Button->SQL().Add(QStringLiteral("SELECT COD_EMPL, NOM_EMPL, APE_EMPL, COD_INTE"));
+        Button->SQL().Add(QStringLiteral("FROM BI_EMPLE"));
+        Button->SQL().Add(QStringLiteral("WHERE COD_EMPR = 1"));
+        Button->Variables().Add(QStringLiteral("COD_EMPL"));
+        Button->SetTag(0);
+    }
+    ~Lookup()
+    {
+        TApplication::Destroy();
+        Captura = nullptr;
+    }
+
+    // Runs the lookup; the step works on the shown window, which then closes.
+    bool Run(const std::function<void(TCaptura &)> &step)
+    {
+        Dialogs->QueueModal([&step](QDialog &) {
+            step(*Captura);
+            return int(mrCancel);
+        });
+        return EjecutarCapturaLupa(Button);
+    }
+
+    BenchConnection Server;
+    TScriptedDialogService *Dialogs = nullptr;
+    TVPField *Button = nullptr;
+};
+
+void OpenLookup(benchmark::State &state)
+{
+    Lookup lookup;
+    for (auto _ : state) {
+        int rows = 0;
+        lookup.Run([&rows](TCaptura &captura) { rows = captura.CdsTmp->RecordCount(); });
+        if (rows != RowCount)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(OpenLookup)->Unit(benchmark::kMillisecond);
+
+// One key into the search edit, typed as the keyboard sends it: a letter, then its
+// removal, each a search of its own near the end of the list.
+void SearchKeystroke(benchmark::State &state)
+{
+    Lookup lookup;
+    lookup.Run([&state](TCaptura &captura) {
+        captura.CmbCampos->SeleccionarCodigo(QStringLiteral("NOM_EMPL"));
+        captura.edtBusqueda->SetText(Target);
+        QWidget *edit = captura.edtBusqueda->Widget();
+        bool typed = false;
+        for (auto _ : state) {
+            QKeyEvent key = typed ? QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"))
+                                  : QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(edit, &key);
+            typed = !typed;
+            if (captura.CdsTmp->RecNo() != RowCount - 1)
+                state.SkipWithError("the search did not reach the row");
+        }
+    });
+}
+BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The first key after another column was chosen: the search gathers that column's
+// texts once, then scans them.
+void FirstKeystrokeOnAColumn(benchmark::State &state)
+{
+    Lookup lookup;
+    lookup.Run([&state](TCaptura &captura) {
+        QWidget *edit = captura.edtBusqueda->Widget();
+        bool surnames = false;
+        for (auto _ : state) {
+            captura.CmbCampos->SeleccionarCodigo(surnames ? QStringLiteral("APE_EMPL") : QStringLiteral("NOM_EMPL"));
+            captura.CmbCamposClick(captura.CmbCampos);
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QCoreApplication::sendEvent(edit, &key);
+            surnames = !surnames;
+        }
+    });
+}
+BENCHMARK(FirstKeystrokeOnAColumn)->Unit(benchmark::kMillisecond);
+
+// The floor: the same column as plain texts, scanned for the first that begins with
+// the text, letter case aside.
+void ScanColumn(benchmark::State &state)
+{
+    std::vector<QString> column;
+    column.reserve(RowCount);
+    for (int i = 0; i < RowCount; ++i)
+        column.push_back(EmployeeName(i));
+    bool typed = false;
+    for (auto _ : state) {
+        const QString text = typed ? Target : Target + QLatin1Char('a');
+        typed = !typed;
+        int found = -1;
+        for (size_t i = 0; i < column.size(); ++i) {
+            if (column[i].startsWith(text, Qt::CaseInsensitive)) {
+                found = int(i);
+                break;
+            }
+        }
+        if (found != RowCount - 2)
+            state.SkipWithError("not found");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(ScanColumn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir folder;
+    CreateEmployees(folder.filePath(QStringLiteral("bench.db")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
