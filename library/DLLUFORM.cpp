@@ -164,10 +164,11 @@ TCaptura::TCaptura(TComponent *owner)
     SetClientHeight(409);
     SetOnShow([this](TComponent *sender) { FormShow(sender); });
 
-    CreateData();
+    // The data come after the controls their events update.
     CreateButtons();
     CreateAboutPanel();
     CreateSearchBar();
+    CreateData();
     CreateGrid();
 }
 

@@ -17,6 +17,8 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Label.h"
+#include "platform/vcl/Panel.h"
+#include "platform/hostlib/VNavegador.h"
 #include "platform/vcl/ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,36 @@ protected:
     SDCOMConnection *connection = nullptr;
     TVPField *button = nullptr;
 };
+
+TEST_F(DLLUFORMTest, LayoutOfTheStoredFormWithItsTabOrder)
+{
+    TCaptura &captura = *Captura;
+    EXPECT_EQ(captura.ClientWidth(), 721);
+    EXPECT_EQ(captura.ClientHeight(), 409);
+    EXPECT_EQ(captura.BorderStyle(), bsDialog);
+    EXPECT_EQ(captura.Position(), poScreenCenter);
+    const struct
+    {
+        TWinControl *control;
+        int tabOrder;
+    } order[] = {
+        {captura.Panel2, 0}, {captura.Panel1, 1}, {captura.CmbCampos, 2}, {captura.edtBusqueda, 3},
+        {captura.edtValor, 4}, {captura.VNavegador1, 5}, {captura.DBGrid1, 6},
+        {captura.BitBtnAceptar, 0}, {captura.BitBtn2, 1}, {captura.BitBtn3, 2},
+    };
+    for (const auto &o : order)
+        EXPECT_EQ(o.control->TabOrder(), o.tabOrder) << o.control->Name().toStdString();
+    EXPECT_TRUE(captura.BitBtnAceptar->Default());
+    EXPECT_EQ(captura.BitBtnAceptar->ModalResult(), mrOk);
+    EXPECT_TRUE(captura.BitBtn2->Cancel());
+    EXPECT_EQ(captura.BitBtn2->ModalResult(), mrCancel);
+    EXPECT_TRUE(captura.DBGrid1->ReadOnly());
+    EXPECT_EQ(captura.CdsTmp->ProviderName(), "DtsPTemporal");
+    EXPECT_TRUE(captura.VNDBQbe1->Flat());
+    EXPECT_EQ(captura.VNDBQbe1->Caption(), "Query     ");
+    EXPECT_EQ(captura.DBGrid1->Left(), 13);
+    EXPECT_EQ(captura.DBGrid1->Width(), 546);
+}
 
 TEST_F(DLLUFORMTest, TagZeroListsEveryRowAtOnceAndAcceptReturnsTheValuesOfTheNamedColumns)
 {
