@@ -4,11 +4,14 @@
 #include "TempSettingsFolder.h"
 #include "tests/platform/report/PdfProbe.h"
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldDefs.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/data/ProviderRegistry.h"
 #include "platform/oleauto/ComObj.h"
 #include "platform/oleauto/SDCOMConnection.h"
+#include "platform/report/DBDataset.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
@@ -21,6 +24,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -486,6 +491,44 @@ TEST_F(ReporteTest, FailureToReadTheLogRowsReachesTheCallerAndNoPreviewIsShown)
         }
         EXPECT_TRUE(service->Calls().empty()) << c.name;
     }
+}
+
+// The report walks a data set through its adapter: only an open one has rows, only the
+// offered fields are seen, and a data set that goes first leaves the adapter empty.
+TEST(TfrxDBDatasetTest, ReadsAnOpenDataSetsOfferedFieldsAndLetsGoOfADestroyedOne)
+{
+    TfrxDBDataset adapter(nullptr);
+    adapter.SetUserName(QStringLiteral("CdsRptErrores"));
+    adapter.SetFieldAliases({QStringLiteral("TXT_ERRO")});
+    auto data = std::make_unique<TClientDataSet>(nullptr);
+    data->FieldDefs().Add(QStringLiteral("TXT_ERRO"), ftString, 40);
+    data->FieldDefs().Add(QStringLiteral("RMT_ERRO"), ftInteger, 0);
+    adapter.SetDataSet(data.get());
+
+    adapter.First();
+    EXPECT_TRUE(adapter.Eof()) << "closed";
+    EXPECT_EQ(adapter.RecordCount(), 0);
+
+    data->CreateDataSet();
+    for (const char *text : {"uno", "dos"}) {
+        data->Append();
+        data->FieldByName(QStringLiteral("TXT_ERRO"))->SetAsString(QString::fromLatin1(text));
+        data->Post();
+    }
+    EXPECT_TRUE(adapter.HasField(QStringLiteral("txt_erro")));
+    EXPECT_FALSE(adapter.HasField(QStringLiteral("RMT_ERRO"))) << "not offered";
+    EXPECT_EQ(adapter.RecordCount(), 2);
+    QStringList walked;
+    for (adapter.First(); !adapter.Eof(); adapter.Next())
+        walked.append(adapter.Value(QStringLiteral("TXT_ERRO")).toString());
+    EXPECT_EQ(walked, QStringList({QStringLiteral("uno"), QStringLiteral("dos")}));
+    EXPECT_FALSE(adapter.Value(QStringLiteral("TXT_ERRO")).isValid()) << "past the end";
+    EXPECT_TRUE(data->Active()) << "the adapter never closes its data set";
+
+    data.reset();
+    EXPECT_EQ(adapter.DataSet(), nullptr);
+    EXPECT_TRUE(adapter.Eof());
+    EXPECT_FALSE(adapter.HasField(QStringLiteral("TXT_ERRO")));
 }
 
 } // namespace

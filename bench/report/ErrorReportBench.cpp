@@ -1,0 +1,132 @@
+#include "library/UGnLibre.h"
+
+#include "platform/data/Param.h"
+#include "platform/data/SClientDataSet.h"
+#include "platform/oleauto/ComObj.h"
+#include "platform/oleauto/SDCOMConnection.h"
+#include "platform/report/Report.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ScriptedDialogService.h"
+#include "servers/common/ServerDatabase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+// The general library's error report of a 10,000-line error list, asked for as the
+// error button asks for it (company row and log rows through the module server's
+// stand-in, the whole layout, the preview answered by writing the pages to PDF),
+// against QTextDocument printing the same rich text to PDF. Goal: at most 1.5 times.
+
+namespace {
+
+constexpr int LineCount = 10000;
+constexpr qint16 Empresa = 1;
+constexpr qint32 SesionSinFilas = 9999;
+
+QApplication &EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_error_report";
+    static char *argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    TApplication::Create();
+    return app;
+}
+
+QString Codigo(int i)
+{
+    return QStringLiteral("E%1").arg(i % 900 + 100);
+}
+
+QString Mensaje(int i)
+{
+    return QStringLiteral("El contrato %1 del empleado no tiene salario asignado para el periodo").arg(i);
+}
+
+// A settings folder of the benchmark's own, where the module server keeps its database.
+struct Carpeta
+{
+    Carpeta()
+    {
+        qputenv("REINPAY_SETTINGS_DIR", dir.path().toUtf8());
+        qputenv("REINPAY_DATABASE", (dir.path() + QStringLiteral("/reinpay.db")).toUtf8());
+        ServerDatabase::ensureExists(dir.path() + QStringLiteral("/reinpay.db"));
+    }
+    QTemporaryDir dir;
+};
+
+void BM_GenerarRptErrorToPdf(benchmark::State &state)
+{
+    EnsureApplication();
+    Carpeta carpeta;
+    TComApartment apartment;
+    SDCOMConnection connection(nullptr);
+    connection.SetServerNameProperty(QStringLiteral("VReinpay.VReinpayDmr"));
+    connection.Open();
+    SClientDataSet company(nullptr);
+    company.SetName(QStringLiteral("QryGnEmpre"));
+    company.SetProviderName(QStringLiteral("DtsPGnEmpre"));
+    company.SetRemoteServer(&connection);
+    company.Params().CreateParam(ftSmallint, QStringLiteral("PSMCOD_EMPR"), ptInput).SetAsSmallInt(Empresa);
+    company.Open();
+
+    TDtmGnLibre lib(nullptr);
+    lib.gStCodProg = QStringLiteral("VReinpay");
+    lib.gStCodUsua = QStringLiteral("ADMIN");
+    lib.gSmCodigoEmpresa = Empresa;
+    lib.gStTituloRpt = QStringLiteral("Reporte de Inconsistencias Liquidador por Reintegro.");
+    lib.InicLog();
+    for (int i = 1; i <= LineCount; ++i)
+        lib.GrabarLogCli(Variant(Codigo(i)), Mensaje(i));
+
+    auto scripted = std::make_unique<TScriptedDialogService>();
+    TScriptedDialogService *service = scripted.get();
+    Application->SetDialogService(std::move(scripted));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    for (auto _ : state) {
+        service->QueueModal([&](QDialog &) {
+            lib.RptErrores->ExportToPdf(path);
+            return int(QDialog::Rejected);
+        });
+        lib.GenerarRptError(SesionSinFilas, &company, false);
+    }
+    state.counters["pages"] = lib.RptErrores->PreparedPageCount();
+    Application->SetDialogService(nullptr);
+}
+
+void BM_TextDocumentToPdf(benchmark::State &state)
+{
+    EnsureApplication();
+    QString html;
+    for (int i = 1; i <= LineCount; ++i) {
+        html += i % 2 ? QStringLiteral("<p style=\"background-color:#e9e9e9\">") : QStringLiteral("<p>");
+        html += QStringLiteral("<b>%1</b>  %2").arg(Codigo(i), Mensaje(i));
+        html += QStringLiteral("</p>");
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("document.pdf"));
+    for (auto _ : state) {
+        QTextDocument document;
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(10);
+        document.setDefaultFont(font);
+        document.setHtml(html);
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        document.print(&writer);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_GenerarRptErrorToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextDocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
