@@ -3,7 +3,6 @@
 
 #include "library/UGnLibre.h"
 
-#include "platform/data/ClientDataSet.h"
 #include "platform/data/Param.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/report/Report.h"
@@ -110,9 +109,8 @@ void Pie(TfrxReportPage &page)
 
 } // namespace
 
-void TDtmGnLibre::GenerarRptError(qint32 pInSessionID, SClientDataSet *pQryGnEmpre, bool pBoCliente)
+void TDtmGnLibre::GenerarRptError(qint32 pInSessionID, SClientDataSet *pQryGnEmpre, [[maybe_unused]] bool pBoCliente)
 {
-    Q_UNUSED(pBoCliente) // the same report wherever it is asked for
     DisenarRptErrores();
 
     // 1. The header reads the caller's company row.
