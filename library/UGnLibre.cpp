@@ -142,6 +142,8 @@ void TDtmGnLibre::CreateComponents()
     CreateErrorReport();
     CreateDatabaseLog();
     CreateServerLog();
+    // The report's template and its value callback exist from construction on.
+    DisenarRptErrores();
 }
 
 void TDtmGnLibre::CreatePoliticalDivisions()

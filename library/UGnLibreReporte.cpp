@@ -143,7 +143,8 @@ void TDtmGnLibre::RptErroresGetValue(const QString &VarName, QVariant &Value) co
 }
 
 // The template of RptErrores: Letter, portrait, 10 mm margins (bands 195.9 mm wide).
-// It is laid out at the first report; the maker's name is read anew at every report.
+// It is laid out once, when the data module is built; the maker's name is read anew at
+// every report.
 void TDtmGnLibre::DisenarRptErrores()
 {
     TfrxReportPage &page = RptErrores->Page();
