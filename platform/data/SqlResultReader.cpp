@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <QSqlResult>
 
@@ -129,18 +130,34 @@ sqlite3_stmt *SqliteStatement(const QSqlQuery &query)
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
+// A column whose name an earlier column already took (a select list may name one
+// column twice) is answered as NAME_1, NAME_2, ..., as the platform's providers do, so
+// that every field of the packet has a name of its own.
+QString UniqueColumnName(const QString &name, QSet<QString> &taken)
+{
+    QString unique = name;
+    for (int n = 1; taken.contains(unique.toUpper()); ++n)
+        unique = name + QLatin1Char('_') + QString::number(n);
+    taken.insert(unique.toUpper());
+    return unique;
+}
+
 TFieldDefs ColumnDefs(const QSqlQuery &query)
 {
     TFieldDefs defs;
+    QSet<QString> taken;
     const QSqlRecord record = query.record();
     sqlite3_stmt *statement = SqliteStatement(query);
     for (int i = 0; i < record.count(); ++i) {
+        TFieldDef def;
         if (statement) {
             const char *declared = sqlite3_column_decltype(statement, i);
-            defs.Add(DefFromDeclaredType(record.fieldName(i), declared ? QString::fromUtf8(declared) : QString()));
+            def = DefFromDeclaredType(record.fieldName(i), declared ? QString::fromUtf8(declared) : QString());
         } else {
-            defs.Add(DefFromQtField(record.field(i)));
+            def = DefFromQtField(record.field(i));
         }
+        def.Name = UniqueColumnName(def.Name, taken);
+        defs.Add(def);
     }
     return defs;
 }

@@ -79,18 +79,6 @@ protected:
 
     // The contract query names reg_sala and fec_pose twice; the provider has to answer
     // the repeated columns under names of their own for the packet to load.
-    static bool OpenContracts(SClientDataSet &contracts)
-    {
-        try {
-            contracts.Open();
-            return true;
-        } catch (const EDatabaseError &error) {
-            if (!error.Message().contains("appears twice"))
-                throw;
-            return false;
-        }
-    }
-
     TComApartment apartment;
     ProcessServerFolder folder;
     TFrmReinpayConnection *Form = nullptr;
@@ -267,8 +255,9 @@ TEST_F(DReinpayTest, ContractQueryOfOneEmployeeKeepsIdentificationsAbove2To31)
 {
     CreateProcessForm();
     // The design-time statement: every active contract with all its rows.
-    if (!OpenContracts(*DtmReinpay->QryNmContr))
-        GTEST_SKIP() << "the module server's provider answers repeated columns under one name";
+    // The select list names reg_sala twice; the repeated column travels as reg_sala_1,
+    // which has no persistent field.
+    DtmReinpay->QryNmContr->Open();
     EXPECT_EQ(DtmReinpay->QryNmContr->RecordCount(), 6);
     ExpectPacketTypesMatchFields(*DtmReinpay->QryNmContr);
 
@@ -315,7 +304,7 @@ TEST_F(DReinpayTest, ContractQueryOfOneEmployeeKeepsIdentificationsAbove2To31)
             contracts.SQL().Add(QString::fromLatin1(line));
         contracts.SQL().Add(QString(" b.cod_empr = %1 and").arg(c.company));
         contracts.SQL().Add(QString(" b.cod_empl = %1").arg(c.employee));
-        ASSERT_TRUE(OpenContracts(contracts));
+        contracts.Open();
         ASSERT_EQ(contracts.RecordCount(), c.rows);
         ExpectPacketTypesMatchFields(contracts);
         if (c.rows == 0)

@@ -106,6 +106,45 @@ TEST(DataPacket, ReadsThePeersPacket)
     EXPECT_TRUE(cds.FieldByName("TEX_EROR")->Value().IsNull());
 }
 
+// Large packets are written and read in parts; the text and the rows must be those of
+// the one-piece path, and a bad value late in the rows must be reported as it is there.
+TEST(DataPacket, LargePacketsReadAndWriteAsInOnePiece)
+{
+    TFieldDefs defs;
+    defs.Add(QStringLiteral("COD"), ftInteger);
+    defs.Add(QStringLiteral("NOM"), ftString, 20);
+    defs.Add(QStringLiteral("FEC"), ftDateTime);
+    defs.Add(QStringLiteral("VAL"), ftFloat);
+    const int rows = 30000;
+    std::vector<TRecord> records;
+    records.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        records.push_back(TRecord{qlonglong(i), QStringLiteral("Fila <%1>").arg(i),
+                                  EncodeDate(2019, 5, 3) + i / 1000.0, i % 7 ? QVariant(i * 0.25) : QVariant()});
+    }
+    const QString xml = TDataPacket::Write(defs, records);
+    EXPECT_EQ(xml.count(QStringLiteral("<ROW ")), rows);
+    const TDataPacketContent content = TDataPacket::Read(xml);
+    ASSERT_EQ(content.Records.size(), size_t(rows));
+    for (int i : {0, 1, 16383, 16384, 20000, rows - 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(content.Records[i][0], records[i][0]);
+        EXPECT_EQ(content.Records[i][1], records[i][1]);
+        EXPECT_NEAR(content.Records[i][2].toDouble(), records[i][2].toDouble(), 1e-8);
+        EXPECT_EQ(content.Records[i][3].isValid(), records[i][3].isValid());
+    }
+    // The same packet written again is the same text.
+    EXPECT_EQ(TDataPacket::Write(content.FieldDefs, content.Records), xml);
+
+    QString bad = xml;
+    const QString late = QStringLiteral("COD=\"%1\"").arg(rows - 10);
+    ASSERT_TRUE(bad.contains(late));
+    bad.replace(late, QStringLiteral("COD=\"abc\""));
+    EXPECT_EQ(Message([&] { TDataPacket::Read(bad); }),
+              QStringLiteral("Invalid data packet: 'abc' is not a valid value for field 'COD' (Integer) in row %1")
+                  .arg(rows - 9));
+}
+
 struct BadPacket
 {
     const char *name;
