@@ -84,6 +84,8 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
         dataSet->Last();
         break;
     }
+    // A disabled source tells nothing of the move.
+    UpdateButtons();
 }
 
 bool TDBNavigator::ButtonEnabled(TNavigateBtn button) const
@@ -146,12 +148,15 @@ void TDBNavigator::LayoutButtons()
         shown += (FVisibleButtons >> i) & 1;
     const int width = shown > 0 ? Width() / shown : 0;
     int left = 0;
+    int placed = 0;
     for (std::size_t i = 0; i < FButtons.size(); ++i) {
         const bool visible = (FVisibleButtons >> i) & 1;
         FButtons[i]->setVisible(visible);
         if (!visible)
             continue;
-        FButtons[i]->setGeometry(left, 0, width, Height());
-        left += width;
+        // The last button takes what the division leaves, so the row reaches the edge.
+        const int right = ++placed == shown ? Width() : left + width;
+        FButtons[i]->setGeometry(left, 0, right - left, Height());
+        left = right;
     }
 }

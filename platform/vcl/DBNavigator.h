@@ -35,6 +35,8 @@ public:
 
 protected:
     void Resized() override;
+    // For a navigator that shows its buttons its own way.
+    QToolButton *Button(TNavigateBtn button) const { return FButtons[std::size_t(button)]; }
 
 private:
     void ActiveChanged(TDataSet *dataSet) override;
