@@ -1,3 +1,5 @@
+#include "DataTestSupport.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Fields.h"
@@ -13,16 +15,6 @@
 #include <functional>
 
 namespace {
-
-QString Message(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 struct TypeCase
 {

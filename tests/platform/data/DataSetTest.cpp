@@ -1,3 +1,5 @@
+#include "DataTestSupport.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Fields.h"
@@ -8,16 +10,6 @@
 #include <functional>
 
 namespace {
-
-QString Message(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 // Political divisions as the library's data sets hold them.
 class DivisionsTest : public ::testing::Test

@@ -1,3 +1,5 @@
+#include "DataTestSupport.h"
+
 #include "platform/data/Fields.h"
 #include "platform/data/SDatabase.h"
 #include "platform/data/SQuery.h"
@@ -13,16 +15,6 @@
 #include <functional>
 
 namespace {
-
-QString Message(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 // A SQLite database with the error-log table, reached through the library's
 // connection and queries.

@@ -1,3 +1,5 @@
+#include "DataTestSupport.h"
+
 #include "platform/data/Fields.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/oleauto/ComObj.h"
@@ -15,16 +17,6 @@
 #include <functional>
 
 namespace {
-
-QString Message(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 // Two databases behind the test server, one per connection of the data sets: the
 // server object opens the database named in the environment when it is activated.
