@@ -22,4 +22,9 @@ public:
     virtual void EditingChanged(TDataSet *) {}
     // The data set is being destroyed; it forgets the link afterwards.
     virtual void DataSetDestroyed(TDataSet *) {}
+
+protected:
+    // Leaves the data set the link follows and registers with the next one (either may
+    // be null); false when it follows that one already.
+    bool SwitchDataSet(TDataSet *&current, TDataSet *next);
 };

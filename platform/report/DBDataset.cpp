@@ -18,13 +18,7 @@ TfrxDBDataset::~TfrxDBDataset()
 
 void TfrxDBDataset::SetDataSet(TDataSet *dataSet)
 {
-    if (dataSet == FDataSet)
-        return;
-    if (FDataSet)
-        FDataSet->RemoveDataLink(this);
-    FDataSet = dataSet;
-    if (FDataSet)
-        FDataSet->AddDataLink(this);
+    SwitchDataSet(FDataSet, dataSet);
 }
 
 void TfrxDBDataset::DataSetDestroyed(TDataSet *dataSet)

@@ -42,14 +42,8 @@ QTableView *TDBGrid::TableView() const
 
 void TDBGrid::SetDataSource(TDataSource *dataSource)
 {
-    if (dataSource == FDataSource)
-        return;
-    if (FDataSource)
-        FDataSource->RemoveClient(this);
-    FDataSource = dataSource;
-    if (FDataSource)
-        FDataSource->AddClient(this);
-    Relayout();
+    if (SwitchDataSource(FDataSource, dataSource))
+        Relayout();
 }
 
 void TDBGrid::LayoutChanged()

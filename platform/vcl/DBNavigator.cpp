@@ -42,14 +42,8 @@ TDBNavigator::~TDBNavigator()
 
 void TDBNavigator::SetDataSource(TDataSource *dataSource)
 {
-    if (dataSource == FDataSource)
-        return;
-    if (FDataSource)
-        FDataSource->RemoveClient(this);
-    FDataSource = dataSource;
-    if (FDataSource)
-        FDataSource->AddClient(this);
-    UpdateButtons();
+    if (SwitchDataSource(FDataSource, dataSource))
+        UpdateButtons();
 }
 
 void TDBNavigator::SetVisibleButtons(TNavigateButtons buttons)

@@ -4,6 +4,18 @@
 
 #include <algorithm>
 
+bool TDataSourceClient::SwitchDataSource(TDataSource *&current, TDataSource *next)
+{
+    if (next == current)
+        return false;
+    if (current)
+        current->RemoveClient(this);
+    current = next;
+    if (current)
+        current->AddClient(this);
+    return true;
+}
+
 TDataSource::TDataSource(TComponent *owner)
     : TComponent(owner)
 {
@@ -21,13 +33,8 @@ TDataSource::~TDataSource()
 
 void TDataSource::SetDataSet(TDataSet *dataSet)
 {
-    if (dataSet == FDataSet)
+    if (!SwitchDataSet(FDataSet, dataSet))
         return;
-    if (FDataSet)
-        FDataSet->RemoveDataLink(this);
-    FDataSet = dataSet;
-    if (FDataSet)
-        FDataSet->AddDataLink(this);
     Tell([&](TDataSourceClient *client) { client->DataSetReplaced(FDataSet); });
     if (FDataSet && FDataSet->Active())
         DataChange(nullptr);

@@ -19,6 +19,11 @@ public:
     virtual void DataSetReplaced(TDataSet *) {}
     // The source is being destroyed; the client forgets it.
     virtual void DataSourceDestroyed(TDataSource *) {}
+
+protected:
+    // Leaves the source the client listens to and joins the next one (either may be
+    // null); false when it listens to that one already.
+    bool SwitchDataSource(TDataSource *&current, TDataSource *next);
 };
 
 // Stands between a data set and the controls that show it. Its data-change handler
