@@ -1,11 +1,9 @@
-#include "platform/vcl/Forms.h"
-
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-// The data module and the lookup dialog run with the host's QApplication; tests create
-// their own application object. Headless also at test discovery, outside ctest.
+// The widgets and the event loop need a QApplication before any test runs. The tests
+// are headless even where ctest's environment is absent (test discovery at build time).
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

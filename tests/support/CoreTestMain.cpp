@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// Qt's SQL drivers and threads want an application object.
+// Qt loads its database drivers (plugins) only once an application object exists.
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-// The module runs with the host's QApplication and application object. The tests are
-// headless even where ctest's environment is absent (test discovery at build time).
+// The module runs with the host's QApplication and application object; the preview
+// goes through the application object's dialog service, which tests replace by a
+// scripted one. Headless also at test discovery, outside ctest.
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
