@@ -2,13 +2,13 @@
 // reading the same rows with QSqlQuery, and a case-insensitive partial Locate against
 // a plain scan of the column.
 
+#include "bench/support/BenchDatabase.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/ProviderRegistry.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/data/SqlResultReader.h"
-#include "platform/oleauto/CustomRemoteServer.h"
-#include "platform/oleauto/Dispatch.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -40,51 +40,23 @@ QSqlDatabase Database()
 
 void CreateRows(const QString &file)
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
-    database.setDatabaseName(file);
-    database.open();
-    QSqlQuery query(database);
-    query.exec(QStringLiteral("CREATE TABLE NM_CONTR (COD_EMPR SMALLINT, NRO_CONT CHAR(12), NOM_EMPL VARCHAR(40),"
-                              " SUE_BASI NUMERIC(15,2), FEC_INGR DATETIME)"));
-    database.transaction();
-    query.prepare(QStringLiteral("INSERT INTO NM_CONTR VALUES (?, ?, ?, ?, ?)"));
-    for (int i = 0; i < RowCount; ++i) {
-        query.addBindValue(1 + i % 3);
-        query.addBindValue(QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')));
-        query.addBindValue(QStringLiteral("EMPLEADO %1 APELLIDO").arg(i));
-        query.addBindValue(1000000.0 + i * 0.5);
-        query.addBindValue(QStringLiteral("2015-03-%1T00:00:00.000").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
-        query.exec();
-    }
-    database.commit();
+    CreateBenchTable(Connection, file,
+                     QStringLiteral("CREATE TABLE NM_CONTR (COD_EMPR SMALLINT, NRO_CONT CHAR(12), NOM_EMPL VARCHAR(40),"
+                                    " SUE_BASI NUMERIC(15,2), FEC_INGR DATETIME)"),
+                     QStringLiteral("INSERT INTO NM_CONTR VALUES (?, ?, ?, ?, ?)"), RowCount, [](int i) {
+                         return QVariantList{
+                             1 + i % 3,
+                             QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')),
+                             QStringLiteral("EMPLEADO %1 APELLIDO").arg(i),
+                             1000000.0 + i * 0.5,
+                             QStringLiteral("2015-03-%1T00:00:00.000").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                         };
+                     });
 }
-
-// The provider side, in process: the same call a stand-in server answers.
-class BenchServer final : public IDispatch
-{
-public:
-    BenchServer() { FProviders.Add(TSqlProvider(QStringLiteral("DtsPNmContr"), Select, 0)); }
-    Variant Invoke(const QString &method, QList<Variant> &args) override
-    {
-        return FProviders.Invoke(method, args, Database());
-    }
-
-private:
-    TProviderRegistry FProviders;
-};
-
-class BenchConnection final : public TCustomRemoteServer
-{
-public:
-    BenchConnection() : TCustomRemoteServer(nullptr) {}
-
-protected:
-    Variant DoConnect() override { return Variant::FromDispatch(std::make_shared<BenchServer>()); }
-};
 
 void OpenRemoteDataSet(benchmark::State &state)
 {
-    BenchConnection connection;
+    TBenchConnection connection(Connection, TSqlProvider(QStringLiteral("DtsPNmContr"), Select, 0));
     for (auto _ : state) {
         SClientDataSet qry(nullptr);
         qry.SetRemoteServer(&connection);

@@ -1,14 +1,14 @@
 // The lookup dialog over 100,000 employee rows: opening it with every row listed, and
 // one keystroke of the incremental search against a plain scan of the same column.
 
+#include "bench/support/BenchDatabase.h"
+
 #include "library/DLLUFORM.h"
 
 #include "platform/data/ProviderRegistry.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/hostlib/VPField.h"
 #include "platform/hostlib/VnCmbCodigo.h"
-#include "platform/oleauto/CustomRemoteServer.h"
-#include "platform/oleauto/Dispatch.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ScriptedDialogService.h"
@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,53 +36,20 @@ QString EmployeeName(int i)
     return QStringLiteral("EMPLEADO %1 APELLIDO").arg(i);
 }
 
-QSqlDatabase Database()
-{
-    return QSqlDatabase::database(Connection, false);
-}
-
 void CreateEmployees(const QString &file)
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
-    database.setDatabaseName(file);
-    database.open();
-    QSqlQuery query(database);
-    query.exec(QStringLiteral("CREATE TABLE BI_EMPLE (COD_EMPR SMALLINT, COD_EMPL NUMERIC(15,0),"
-                              " NOM_EMPL VARCHAR(40), APE_EMPL VARCHAR(40), COD_INTE VARCHAR(15))"));
-    database.transaction();
-    query.prepare(QStringLiteral("INSERT INTO BI_EMPLE VALUES (1, ?, ?, ?, ?)"));
-    for (int i = 0; i < RowCount; ++i) {
-        query.addBindValue(3000000000.0 + i);
-        query.addBindValue(EmployeeName(i));
-        query.addBindValue(QStringLiteral("APELLIDO %1").arg(i));
-        query.addBindValue(QStringLiteral("E%1").arg(i));
-        query.exec();
-    }
-    database.commit();
+    CreateBenchTable(Connection, file,
+                     QStringLiteral("CREATE TABLE BI_EMPLE (COD_EMPR SMALLINT, COD_EMPL NUMERIC(15,0),"
+                                    " NOM_EMPL VARCHAR(40), APE_EMPL VARCHAR(40), COD_INTE VARCHAR(15))"),
+                     QStringLiteral("INSERT INTO BI_EMPLE VALUES (1, ?, ?, ?, ?)"), RowCount, [](int i) {
+                         return QVariantList{
+                             3000000000.0 + i,
+                             EmployeeName(i),
+                             QStringLiteral("APELLIDO %1").arg(i),
+                             QStringLiteral("E%1").arg(i),
+                         };
+                     });
 }
-
-// The module server's free-statement provider, in process.
-class BenchServer final : public IDispatch
-{
-public:
-    BenchServer() { FProviders.Add(TSqlProvider(QStringLiteral("DtsPTemporal"), QString(), poAllowCommandText)); }
-    Variant Invoke(const QString &method, QList<Variant> &args) override
-    {
-        return FProviders.Invoke(method, args, Database());
-    }
-
-private:
-    TProviderRegistry FProviders;
-};
-
-class BenchConnection final : public TCustomRemoteServer
-{
-public:
-    BenchConnection() : TCustomRemoteServer(nullptr) {}
-
-protected:
-    Variant DoConnect() override { return Variant::FromDispatch(std::make_shared<BenchServer>()); }
-};
 
 // One lookup button over every employee, the rows listed at once.
 struct Lookup
@@ -120,7 +85,8 @@ struct Lookup
         return EjecutarCapturaLupa(Button);
     }
 
-    BenchConnection Server;
+    // The module server's free-statement provider, in process.
+    TBenchConnection Server{Connection, TSqlProvider(QStringLiteral("DtsPTemporal"), QString(), poAllowCommandText)};
     TScriptedDialogService *Dialogs = nullptr;
     TVPField *Button = nullptr;
 };
