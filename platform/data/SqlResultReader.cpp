@@ -3,6 +3,7 @@
 #include "platform/data/RecordValue.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -208,6 +209,137 @@ bool AlreadyRaw(const QVariant &value, TFieldFamily family)
     }
 }
 
+// A value the driver handed over, stored as the raw value of its column.
+void StoreValue(TRecord &record, size_t column, QVariant &&value, const TFieldDefs &defs,
+                const std::vector<TFieldType> &types, const std::vector<TFieldFamily> &families)
+{
+    if (value.isNull())
+        return;
+    if (types[column] == ftUnknown || AlreadyRaw(value, families[column])) {
+        record[column] = std::move(value);
+        return;
+    }
+    bool ok = false;
+    record[column] = CoerceRaw(value, types[column], ok);
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid value for column '%2' (%3)")
+                                 .arg(value.toString(), defs.Items(int(column)).Name, FieldTypeName(types[column])));
+}
+
+// A text of the statement's current row. The database keeps texts as UTF-8: decoding
+// them here spares the database a conversion to UTF-16 and a copy. The database's own
+// conversion differs from ours only on bytes that are not sound UTF-8 (and on U+FFFE,
+// U+FFFF), which both answer with a replacement or those characters: such a text is
+// asked again in the database's own UTF-16, so that every text reads as the driver reads it.
+QString SqliteText(sqlite3_stmt *statement, int column)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    const QString text = QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0xFFFD)
+            return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(statement, column)),
+                           sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(QChar)));
+    }
+    return text;
+}
+
+// A value of the statement's current row, as the SQLite driver reads it.
+QVariant SqliteValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default:
+        return QVariant(SqliteText(statement, column));
+    }
+}
+
+// The statement of a fresh SQLite query, when its rows can be stepped on it directly:
+// the driver has already stepped to the first row and keeps it cached, and it reads reals
+// as doubles.
+sqlite3_stmt *DirectStatement(const QSqlQuery &query)
+{
+    if (query.at() != QSql::BeforeFirstRow || !query.isActive())
+        return nullptr;
+    const QSql::NumericalPrecisionPolicy policy = query.numericalPrecisionPolicy();
+    if (policy == QSql::LowPrecisionInt32 || policy == QSql::LowPrecisionInt64)
+        return nullptr;
+    return SqliteStatement(query);
+}
+
+class TRecordBuilder
+{
+public:
+    explicit TRecordBuilder(TDataPacketContent &content) : FContent(content)
+    {
+        for (int i = 0; i < content.FieldDefs.Count(); ++i) {
+            FTypes.push_back(content.FieldDefs.Items(i).DataType);
+            FFamilies.push_back(FieldFamily(FTypes.back()));
+        }
+    }
+
+    size_t Columns() const { return FTypes.size(); }
+
+    template<typename ValueAt>
+    void Add(ValueAt valueAt)
+    {
+        TRecord record(Columns());
+        for (size_t i = 0; i < Columns(); ++i)
+            StoreValue(record, i, valueAt(int(i)), FContent.FieldDefs, FTypes, FFamilies);
+        FContent.Records.push_back(std::move(record));
+    }
+
+private:
+    TDataPacketContent &FContent;
+    std::vector<TFieldType> FTypes;
+    std::vector<TFieldFamily> FFamilies;
+};
+
+void ReadQueryRows(QSqlQuery &query, TRecordBuilder &builder)
+{
+    while (query.next())
+        builder.Add([&query](int i) { return query.value(i); });
+    if (query.lastError().isValid())
+        throw EDatabaseError(query.lastError().text());
+}
+
+// The rows of a SQLite query, stepped on its statement: the same values the driver gives,
+// without its cache of variants per row. The first row is the one the driver already
+// stepped to; the query is finished afterwards, as its statement has run to its end.
+void ReadSqliteRows(QSqlQuery &query, sqlite3_stmt *statement, TRecordBuilder &builder)
+{
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw EDatabaseError(query.lastError().text());
+        return;
+    }
+    if (sqlite3_data_count(statement) != int(builder.Columns())) {
+        builder.Add([&query](int i) { return query.value(i); });
+        ReadQueryRows(query, builder);
+        return;
+    }
+    int step = SQLITE_ROW;
+    for (; step == SQLITE_ROW; step = sqlite3_step(statement))
+        builder.Add([statement](int i) { return SqliteValue(statement, i); });
+    if (step != SQLITE_DONE) {
+        sqlite3_reset(statement);
+        const QSqlError error(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                              QString(reinterpret_cast<const QChar *>(
+                                  sqlite3_errmsg16(sqlite3_db_handle(statement)))),
+                              QSqlError::ConnectionError, QString::number(step));
+        query.finish();
+        throw EDatabaseError(error.text());
+    }
+    query.finish();
+}
+
 } // namespace
 
 TDataPacketContent TSqlResultReader::ReadAll(QSqlQuery &query)
@@ -215,33 +347,13 @@ TDataPacketContent TSqlResultReader::ReadAll(QSqlQuery &query)
     TDataPacketContent content;
     content.FieldDefs = ColumnDefs(query);
     const int columns = content.FieldDefs.Count();
-    std::vector<TFieldFamily> families;
-    std::vector<TFieldType> types;
-    for (int i = 0; i < columns; ++i) {
-        types.push_back(content.FieldDefs.Items(i).DataType);
-        families.push_back(FieldFamily(types.back()));
+    {
+        TRecordBuilder builder(content);
+        if (sqlite3_stmt *statement = DirectStatement(query))
+            ReadSqliteRows(query, statement, builder);
+        else
+            ReadQueryRows(query, builder);
     }
-    while (query.next()) {
-        TRecord record = TRecord(size_t(columns));
-        for (int i = 0; i < columns; ++i) {
-            QVariant value = query.value(i);
-            if (value.isNull())
-                continue;
-            if (types[size_t(i)] == ftUnknown || AlreadyRaw(value, families[size_t(i)])) {
-                record[size_t(i)] = std::move(value);
-                continue;
-            }
-            bool ok = false;
-            record[size_t(i)] = CoerceRaw(value, types[size_t(i)], ok);
-            if (!ok)
-                throw EDatabaseError(QStringLiteral("'%1' is not a valid value for column '%2' (%3)")
-                                         .arg(value.toString(), content.FieldDefs.Items(i).Name,
-                                              FieldTypeName(types[size_t(i)])));
-        }
-        content.Records.push_back(std::move(record));
-    }
-    if (query.lastError().isValid())
-        throw EDatabaseError(query.lastError().text());
     for (int i = 0; i < columns; ++i) {
         TFieldDef &def = content.FieldDefs.Items(i);
         if (def.DataType != ftUnknown)
