@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -226,6 +227,23 @@ void StoreValue(TRecord &record, size_t column, QVariant &&value, const TFieldDe
                                  .arg(value.toString(), defs.Items(int(column)).Name, FieldTypeName(types[column])));
 }
 
+bool IsAscii(const char *bytes, qsizetype size)
+{
+    constexpr quint64 highBits = 0x8080808080808080ULL;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof(word));
+        if (word & highBits)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) & 0x80)
+            return false;
+    }
+    return true;
+}
+
 // A text of the statement's current row. The database keeps texts as UTF-8: decoding
 // them here spares the database a conversion to UTF-16 and a copy. The database's own
 // conversion differs from ours only on bytes that are not sound UTF-8 (and on U+FFFE,
@@ -234,7 +252,10 @@ void StoreValue(TRecord &record, size_t column, QVariant &&value, const TFieldDe
 QString SqliteText(sqlite3_stmt *statement, int column)
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    const QString text = QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    if (IsAscii(bytes, size))
+        return QString::fromLatin1(bytes, size);
+    const QString text = QString::fromUtf8(bytes, size);
     for (const QChar ch : text) {
         if (ch.unicode() >= 0xFFFD)
             return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(statement, column)),
