@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -210,6 +211,12 @@ bool AlreadyRaw(const QVariant &value, TFieldFamily family)
     }
 }
 
+[[noreturn]] void RaiseInvalidValue(const QString &text, const QString &column, TFieldType type)
+{
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid value for column '%2' (%3)")
+                             .arg(text, column, FieldTypeName(type)));
+}
+
 // A value the driver handed over, stored as the raw value of its column.
 void StoreValue(TRecord &record, size_t column, QVariant &&value, const TFieldDefs &defs,
                 const std::vector<TFieldType> &types, const std::vector<TFieldFamily> &families)
@@ -223,8 +230,7 @@ void StoreValue(TRecord &record, size_t column, QVariant &&value, const TFieldDe
     bool ok = false;
     record[column] = CoerceRaw(value, types[column], ok);
     if (!ok)
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid value for column '%2' (%3)")
-                                 .arg(value.toString(), defs.Items(int(column)).Name, FieldTypeName(types[column])));
+        RaiseInvalidValue(value.toString(), defs.Items(int(column)).Name, types[column]);
 }
 
 bool IsAscii(const char *bytes, qsizetype size)
@@ -317,7 +323,69 @@ public:
         FContent.Records.push_back(std::move(record));
     }
 
+    void AddSqliteRow(sqlite3_stmt *statement)
+    {
+        TRecord record(Columns());
+        for (size_t i = 0; i < Columns(); ++i) {
+            if (!StoreSqliteRaw(record, i, statement))
+                StoreValue(record, i, SqliteValue(statement, int(i)), FContent.FieldDefs, FTypes, FFamilies);
+        }
+        FContent.Records.push_back(std::move(record));
+    }
+
 private:
+    // The common pairs of a column's type and the value's storage class, stored straight
+    // as the raw value they coerce to; false leaves the value to the general coercion.
+    bool StoreSqliteRaw(TRecord &record, size_t column, sqlite3_stmt *statement) const
+    {
+        const int i = int(column);
+        const int storage = sqlite3_column_type(statement, i);
+        if (storage == SQLITE_NULL)
+            return true;
+        switch (FFamilies[column]) {
+        case TFieldFamily::Text:
+            if (storage != SQLITE_TEXT)
+                return false;
+            record[column] = SqliteText(statement, i);
+            return true;
+        case TFieldFamily::Integer:
+            if (storage != SQLITE_INTEGER)
+                return false;
+            record[column] = qlonglong(sqlite3_column_int64(statement, i));
+            return true;
+        case TFieldFamily::Float:
+            if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT)
+                return false;
+            record[column] = sqlite3_column_double(statement, i);
+            return true;
+        case TFieldFamily::DateTime:
+            return storage == SQLITE_TEXT && StoreSqliteDateText(record, column, statement);
+        default:
+            return false;
+        }
+    }
+
+    // A date text of plain ASCII is read from a buffer on the stack, not from a string
+    // of its own.
+    bool StoreSqliteDateText(TRecord &record, size_t column, sqlite3_stmt *statement) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, int(column)));
+        const int size = sqlite3_column_bytes(statement, int(column));
+        char16_t buffer[64];
+        if (!bytes || size > int(std::size(buffer)) || !IsAscii(bytes, size))
+            return false;
+        for (int k = 0; k < size; ++k)
+            buffer[k] = char16_t(static_cast<unsigned char>(bytes[k]));
+        const QString text = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), size);
+        bool ok = false;
+        const TDateTime value = DateTimeFromIsoText(text, ok);
+        if (!ok)
+            RaiseInvalidValue(QString(text.constData(), text.size()), FContent.FieldDefs.Items(int(column)).Name,
+                              FTypes[column]);
+        record[column] = value;
+        return true;
+    }
+
     TDataPacketContent &FContent;
     std::vector<TFieldType> FTypes;
     std::vector<TFieldFamily> FFamilies;
@@ -348,7 +416,7 @@ void ReadSqliteRows(QSqlQuery &query, sqlite3_stmt *statement, TRecordBuilder &b
     }
     int step = SQLITE_ROW;
     for (; step == SQLITE_ROW; step = sqlite3_step(statement))
-        builder.Add([statement](int i) { return SqliteValue(statement, i); });
+        builder.AddSqliteRow(statement);
     if (step != SQLITE_DONE) {
         sqlite3_reset(statement);
         const QSqlError error(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
