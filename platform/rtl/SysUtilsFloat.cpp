@@ -56,7 +56,15 @@ TDecimal ToDecimal(double value)
         if (*p >= '0' && *p <= '9')
             d.Digits += *p;
     }
-    d.Exponent = std::atoi(p + 1) + 1;
+    // The text to_chars writes is not terminated: read the exponent within its bounds.
+    int exponent = 0;
+    if (p != result.ptr) {
+        const char *digits = p + 1;
+        if (digits != result.ptr && *digits == '+')
+            ++digits;
+        std::from_chars(digits, result.ptr, exponent);
+    }
+    d.Exponent = exponent + 1;
     DropTrailingZeros(d);
     return d;
 }
