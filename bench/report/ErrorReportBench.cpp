@@ -9,13 +9,13 @@
 #include "platform/vcl/ScriptedDialogService.h"
 #include "servers/common/ServerDatabase.h"
 
+#include "bench/support/TextDocumentBaseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 // The general library's error report of a 10,000-line error list, asked for as the
 // error button asks for it (company row and log rows through the module server's
@@ -105,25 +105,9 @@ void BM_GenerarRptErrorToPdf(benchmark::State &state)
 void BM_TextDocumentToPdf(benchmark::State &state)
 {
     EnsureApplication();
-    QString html;
-    for (int i = 1; i <= LineCount; ++i) {
-        html += i % 2 ? QStringLiteral("<p style=\"background-color:#e9e9e9\">") : QStringLiteral("<p>");
-        html += QStringLiteral("<b>%1</b>  %2").arg(Codigo(i), Mensaje(i));
-        html += QStringLiteral("</p>");
-    }
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("document.pdf"));
-    for (auto _ : state) {
-        QTextDocument document;
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSizeF(10);
-        document.setDefaultFont(font);
-        document.setHtml(html);
-        QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        document.print(&writer);
-    }
+    RunTextDocumentToPdf(state, LineCount, [](int i) {
+        return QStringLiteral("<b>%1</b>  %2").arg(Codigo(i), Mensaje(i));
+    });
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "platform/report/MemoryDataSet.h"
 #include "platform/report/Report.h"
 
+#include "bench/support/TextDocumentBaseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 // A long error list prepared to PDF by the report engine, against QTextDocument
 // printing the same rich text (bold codes, every other line shaded) to PDF. The engine
@@ -79,25 +79,7 @@ void BM_ReportToPdf(benchmark::State &state)
 void BM_TextDocumentToPdf(benchmark::State &state)
 {
     EnsureApplication();
-    QString html;
-    for (int i = 1; i <= LineCount; ++i) {
-        html += i % 2 ? QStringLiteral("<p style=\"background-color:#e9e9e9\">") : QStringLiteral("<p>");
-        html += Line(i);
-        html += QStringLiteral("</p>");
-    }
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("document.pdf"));
-    for (auto _ : state) {
-        QTextDocument document;
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSizeF(10);
-        document.setDefaultFont(font);
-        document.setHtml(html);
-        QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        document.print(&writer);
-    }
+    RunTextDocumentToPdf(state, LineCount, Line);
 }
 
 } // namespace
