@@ -690,7 +690,10 @@ void TDataSet::NotifyActive()
         link->ActiveChanged(this);
 }
 
-void TDataSet::NotifyChanged()
+// While controls are disabled the links hear nothing; one change is owed them, told
+// when the last EnableControls comes. A link may drop itself while told, so they are
+// told from a copy of the list.
+void TDataSet::NotifyLinks(const std::function<void(TDataLink *)> &notify)
 {
     if (ControlsDisabled()) {
         FPendingChange = true;
@@ -698,38 +701,25 @@ void TDataSet::NotifyChanged()
     }
     const std::vector<TDataLink *> links = FLinks;
     for (TDataLink *link : links)
-        link->DataSetChanged(this);
+        notify(link);
+}
+
+void TDataSet::NotifyChanged()
+{
+    NotifyLinks([this](TDataLink *link) { link->DataSetChanged(this); });
 }
 
 void TDataSet::NotifyScrolled()
 {
-    if (ControlsDisabled()) {
-        FPendingChange = true;
-        return;
-    }
-    const std::vector<TDataLink *> links = FLinks;
-    for (TDataLink *link : links)
-        link->DataSetScrolled(this);
+    NotifyLinks([this](TDataLink *link) { link->DataSetScrolled(this); });
 }
 
 void TDataSet::NotifyRecordChanged(TField *field)
 {
-    if (ControlsDisabled()) {
-        FPendingChange = true;
-        return;
-    }
-    const std::vector<TDataLink *> links = FLinks;
-    for (TDataLink *link : links)
-        link->RecordChanged(this, field);
+    NotifyLinks([this, field](TDataLink *link) { link->RecordChanged(this, field); });
 }
 
 void TDataSet::NotifyEditing()
 {
-    if (ControlsDisabled()) {
-        FPendingChange = true;
-        return;
-    }
-    const std::vector<TDataLink *> links = FLinks;
-    for (TDataLink *link : links)
-        link->EditingChanged(this);
+    NotifyLinks([this](TDataLink *link) { link->EditingChanged(this); });
 }

@@ -163,6 +163,7 @@ private:
     void NotifyScrolled();
     void NotifyRecordChanged(TField *field);
     void NotifyEditing();
+    void NotifyLinks(const std::function<void(TDataLink *)> &notify);
     void Fire(const TDataSetNotifyEvent &handler) { if (handler) handler(this); }
 
     TDataSetState FState = dsInactive;
