@@ -47,6 +47,19 @@ void TDataSet::CheckInactive() const
 
 // --- opening and closing ---------------------------------------------------------
 
+// What an open data set holds beyond its state: the cursor, the rows and their view,
+// the compiled filter and the fields' binding. Closing and a failed opening both let
+// go of all of it.
+void TDataSet::ReleaseRows()
+{
+    CloseCursor();
+    FRecords.clear();
+    FView.clear();
+    FViewFiltered = false;
+    FFilter.reset();
+    UnbindFields();
+}
+
 void TDataSet::SetActive(bool value)
 {
     if (value == Active())
@@ -55,12 +68,7 @@ void TDataSet::SetActive(bool value)
         FState = dsInactive;
         FBuffer.clear();
         FModified = false;
-        CloseCursor();
-        FRecords.clear();
-        FView.clear();
-        FViewFiltered = false;
-        FFilter.reset();
-        UnbindFields();
+        ReleaseRows();
         MoveTo(-1, true, true);
         NotifyActive();
         return;
@@ -71,12 +79,7 @@ void TDataSet::SetActive(bool value)
         BindFields();
         RebuildView();
     } catch (...) {
-        CloseCursor();
-        FRecords.clear();
-        FView.clear();
-        FViewFiltered = false;
-        FFilter.reset();
-        UnbindFields();
+        ReleaseRows();
         throw;
     }
     FState = dsBrowse;

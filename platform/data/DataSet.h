@@ -149,6 +149,7 @@ private:
     void BindFields();
     void CreateDynamicFields();
     void UnbindFields();
+    void ReleaseRows();
     void CheckRequiredFields() const;
 
     void RebuildView();
