@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QtGlobal>
+
+#include <atomic>
 
 namespace {
 
@@ -11,6 +14,16 @@ struct FaultTable
     QMutex mutex;
     QHash<QString, ServerFault> faults;
 };
+
+// -1 until a test sets a pace of its own: the environment's then holds.
+std::atomic<int> plantedPaceMs{-1};
+
+int paceOfEnvironment()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariable("REINPAY_SETTLEMENT_PACE_MS").trimmed().toInt(&ok);
+    return ok && ms > 0 ? ms : 0;
+}
 
 FaultTable &table()
 {
@@ -41,6 +54,7 @@ void ServerFaults::clearAll()
 {
     QMutexLocker locker(&table().mutex);
     table().faults.clear();
+    plantedPaceMs = -1;
 }
 
 std::optional<ServerFault> ServerFaults::find(const QString &server, const QString &method)
@@ -50,4 +64,15 @@ std::optional<ServerFault> ServerFaults::find(const QString &server, const QStri
     if (it == table().faults.cend())
         return std::nullopt;
     return *it;
+}
+
+void ServerFaults::setPaceMs(int ms)
+{
+    plantedPaceMs = qMax(ms, 0);
+}
+
+int ServerFaults::paceMs()
+{
+    const int planted = plantedPaceMs;
+    return planted >= 0 ? planted : paceOfEnvironment();
 }

@@ -4,6 +4,7 @@
 #include "servers/moduleserver/ProcessProviders.h"
 
 #include "servers/common/SqlText.h"
+#include "platform/data/Params.h"
 #include "servers/common/SqlValues.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateUtils.h"
@@ -58,20 +59,44 @@ VReinpayDmr::VReinpayDmr(const QString &databaseFile)
     : ServerObject(progId())
     , m_connection(databaseFile)
 {
-    addMethod({QStringLiteral("BuscarFechaServidor"), 0, -1, -1,
+    addMethod({QStringLiteral("BuscarFechaServidor"), 0, {},
                [this](QList<Variant> &args) { return BuscarFechaServidor(args); }});
-    addMethod({QStringLiteral("BuscarPathProgramaArreglo"), 5, 4, -1,
+    addMethod({QStringLiteral("BuscarPathProgramaArreglo"), 5, {4, -1},
                [this](QList<Variant> &args) { return BuscarPathProgramaArreglo(args); }});
-    addMethod({QStringLiteral("EjecutarSQL"), 3, 1, 2,
+    addMethod({QStringLiteral("EjecutarSQL"), 3, {1, 2},
                [this](QList<Variant> &args) { return EjecutarSQL(args); }});
-    addMethod({QStringLiteral("DiviPol"), 3, 1, 2,
+    addMethod({QStringLiteral("DiviPol"), 3, {1, 2},
                [this](QList<Variant> &args) { return DiviPol(args); }});
 
     GeneralProviders::addTo(m_providers);
     ProcessProviders::addTo(m_providers);
-    addMethod({TProviderRegistry::GetRecordsMethod(), 3, -1, -1, [this](QList<Variant> &args) {
-                   return m_providers.Invoke(TProviderRegistry::GetRecordsMethod(), args, m_connection.database());
-               }});
+    addMethod({TProviderRegistry::GetRecordsMethod(), 3, {},
+               [this](QList<Variant> &args) { return GetRecords(args); }});
+}
+
+// A provider opening is reported with the statement it ran (the client's command text,
+// else the provider's own) and each parameter the client sent.
+Variant VReinpayDmr::GetRecords(QList<Variant> &args)
+{
+    ServerCallRecord record;
+    record.providerOpening = true;
+    record.method = VarToStr(args[0]);
+    const TSqlProvider *provider = m_providers.Find(record.method);
+    record.commandText = VarToStr(args[1]);
+    if (record.commandText.trimmed().isEmpty() && provider)
+        record.commandText = provider->Statement();
+    try {
+        const TParams params = TParams::FromVariant(args[2]);
+        for (int i = 0; i < params.Count(); ++i)
+            record.params.append({params.Items(i).Name(), params.Items(i).Value(), !params.Items(i).IsNull()});
+    } catch (const Exception &) {
+        // Parameters that cannot be read fail the opening itself, which reports it.
+    }
+    return runReported(
+        record, args, [](const QList<Variant> &called) { return called; },
+        [this, &args] {
+            return m_providers.Invoke(TProviderRegistry::GetRecordsMethod(), args, m_connection.database());
+        });
 }
 
 Variant VReinpayDmr::BuscarFechaServidor(QList<Variant> &)

@@ -32,6 +32,9 @@ private:
     // codes in; their names out, one per code given. 0 on success.
     Variant DiviPol(QList<Variant> &args);
 
+    // AS_GetRecords: (provider name, command text, parameters).
+    Variant GetRecords(QList<Variant> &args);
+
     ServerConnection m_connection;
     // The data sets' providers, answered through AS_GetRecords.
     TProviderRegistry m_providers;

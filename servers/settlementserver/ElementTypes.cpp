@@ -26,6 +26,13 @@ const QList<quint16> &ElementTypes::login()
     return types;
 }
 
+const QList<quint16> &ElementTypes::captionsFile()
+{
+    // the system path of the settings file
+    static const QList<quint16> types = {Text};
+    return types;
+}
+
 const QList<quint16> &ElementTypes::settlementRequest()
 {
     static const QList<quint16> types = {

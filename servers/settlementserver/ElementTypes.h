@@ -9,12 +9,13 @@
 #include <optional>
 
 // The element types of the arrays the settlement server receives: the login, the
-// settlement request and the simulation exchange. Each must be a one-dimensional array
+// path of the option captions' file, the settlement request and the simulation exchange. Each must be a one-dimensional array
 // from index 0, with exactly one element per entry of its table, each of its type.
 class ElementTypes
 {
 public:
     static const QList<quint16> &login();
+    static const QList<quint16> &captionsFile();
     static const QList<quint16> &settlementRequest();
     static const QList<quint16> &simulationExchange();
 

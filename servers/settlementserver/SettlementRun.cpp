@@ -1,5 +1,6 @@
 #include "servers/settlementserver/SettlementRun.h"
 
+#include "servers/common/ServerFaults.h"
 #include "servers/common/SqlText.h"
 #include "servers/common/SqlValues.h"
 #include "platform/rtl/DateUtils.h"
@@ -9,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QVariant>
 
 #include <optional>
@@ -82,11 +84,14 @@ SettlementRun::Outcome SettlementRun::run(const QList<Variant> &request)
     const QList<Contract> contracts = readContracts(request[ContractQuery].AsString());
 
     // 2. Each contract in turn: the progress row first, so the client sees whom the
-    // server is on, then what stops its settlement.
+    // server is on, the time the server spends on it, then what stops its settlement.
     Outcome outcome;
     outcome.contracts = int(contracts.size());
+    const int paceMs = ServerFaults::paceMs();
     for (qsizetype i = 0; i < contracts.size(); ++i) {
         writeProgress(contracts[i], int(i + 1), outcome.contracts);
+        if (paceMs > 0)
+            QThread::msleep(static_cast<unsigned long>(paceMs));
         if (const std::optional<QString> problem = problemOf(contracts[i])) {
             writeProblem(contracts[i].company, *problem);
             ++outcome.problems;

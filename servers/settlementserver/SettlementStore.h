@@ -1,5 +1,6 @@
 #pragma once
 
+#include "servers/common/ServerCallLog.h"
 #include "platform/oleauto/Variant.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ public:
     };
 
     // The text that stands in a record for a secret.
-    static QString maskedText() { return QStringLiteral("********"); }
+    static QString maskedText() { return ServerCallLog::maskedText(); }
 
     // Creates the server's tables when they do not exist. Raises EDatabaseError.
     static void ensureTables(QSqlDatabase database);

@@ -1,6 +1,6 @@
 #include "servers/settlementserver/VDefpayDmr.h"
 
-#include "servers/common/ServerFaults.h"
+#include "servers/common/ServerCallLog.h"
 #include "servers/common/ServerSettings.h"
 #include "servers/settlementserver/ElementTypes.h"
 #include "servers/settlementserver/OptionCaptions.h"
@@ -10,24 +10,47 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QMutexLocker>
-#include <QThread>
 
 namespace {
 
 constexpr int Success = 0;
 constexpr int Failure = 1;
 
-// Where the secret stands in the arrays the server receives.
+// Where the password stands in the login array.
 constexpr int LoginPassword = 2;
+// ... and in the settlement request.
 constexpr int RequestPassword = 8;
 
-QString processFunction() { return QStringLiteral("ProcesarReinpay"); }
-QString captionsFunction() { return QStringLiteral("LeerArchivoINI"); }
-QString simulationFunction() { return QStringLiteral("BorrarSimulacionReinpay"); }
+QString loginMethod() { return QStringLiteral("ProgramLogin"); }
+QString remoteMethod() { return QStringLiteral("ExecRemoteFunction"); }
 
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+Variant noElements()
+{
+    return VarArrayCreate(0, -1, Variant::varVariant);
+}
+
+// The array with its element at `index` (counted from the low bound) masked; any
+// other value, and an array without that element, as it is.
+Variant masked(const Variant &values, int index)
+{
+    if (index < 0 || !values.IsArray())
+        return values;
+    QList<Variant> elements = values.Elements();
+    if (index >= elements.size())
+        return values;
+    elements[index] = Variant(ServerCallLog::maskedText());
+    return Variant::VarArrayOf(elements);
+}
+
+Variant fail(QList<Variant> &args, const QString &reason)
+{
+    args[VDefpayDmr::ErrorArg] = Variant(reason);
+    return Variant(Failure);
 }
 
 } // namespace
@@ -37,18 +60,65 @@ VDefpayDmr::VDefpayDmr(const QString &identity, const QString &databaseFile)
     , m_identity(identity)
     , m_connection(databaseFile)
 {
-    addMethod({QStringLiteral("Set_Appserver"), 2, -1, -1,
+    addMethod({QStringLiteral("Set_Appserver"), 2, {},
                [this](QList<Variant> &args) { return Set_Appserver(args); }});
-    addMethod({QStringLiteral("ProgramLogin"), 3, 1, 2,
+    addMethod({loginMethod(), LoginArgCount, {LoginResultsArg, LoginErrorArg},
                [this](QList<Variant> &args) { return ProgramLogin(args); }});
-    addMethod({QStringLiteral("ExecRemoteFunction"), 4, 2, 3,
+    addMethod({remoteMethod(), RemoteArgCount, {ResultsArg, ErrorArg},
                [this](QList<Variant> &args) { return ExecRemoteFunction(args); }});
+}
+
+const QList<VDefpayDmr::RemoteFunction> &VDefpayDmr::remoteFunctions()
+{
+    static const QList<RemoteFunction> functions = {
+        {QStringLiteral("LeerArchivoINI"), &ElementTypes::captionsFile, QStringLiteral("La ruta del archivo"), -1,
+         &VDefpayDmr::LeerArchivoINI},
+        {QStringLiteral("ProcesarReinpay"), &ElementTypes::settlementRequest,
+         QStringLiteral("La solicitud de liquidación"), RequestPassword, &VDefpayDmr::ProcesarReinpay},
+        {QStringLiteral("BorrarSimulacionReinpay"), &ElementTypes::simulationExchange,
+         QStringLiteral("El intercambio de simulación"), -1, &VDefpayDmr::BorrarSimulacionReinpay},
+    };
+    return functions;
+}
+
+const VDefpayDmr::RemoteFunction *VDefpayDmr::findFunction(const QString &name)
+{
+    const QString wanted = name.trimmed();
+    for (const RemoteFunction &function : remoteFunctions()) {
+        if (sameName(function.name, wanted))
+            return &function;
+    }
+    return nullptr;
 }
 
 Variant VDefpayDmr::Invoke(const QString &method, QList<Variant> &args)
 {
     record(method, args);
     return ServerObject::Invoke(method, args);
+}
+
+// What leaves the server about a call never holds a password: the login's is masked,
+// a remote function's by where it stands among that function's parameters, and the
+// parameters of a function the server does not know are left out altogether, since
+// nothing tells where a secret would stand in them.
+QList<Variant> VDefpayDmr::reportedArguments(const QString &method, const QList<Variant> &args) const
+{
+    if (sameName(method, remoteMethod()))
+        return maskedRemoteArguments(args);
+    QList<Variant> reported = args;
+    if (sameName(method, loginMethod()) && reported.size() > LoginArrayArg)
+        reported[LoginArrayArg] = masked(reported[LoginArrayArg], LoginPassword);
+    return reported;
+}
+
+QList<Variant> VDefpayDmr::maskedRemoteArguments(const QList<Variant> &args)
+{
+    QList<Variant> reported = args;
+    if (reported.size() > ParametersArg) {
+        const RemoteFunction *function = findFunction(VarToStr(reported[FunctionArg]));
+        reported[ParametersArg] = function ? masked(reported[ParametersArg], function->passwordElement) : Variant();
+    }
+    return reported;
 }
 
 QSqlDatabase VDefpayDmr::database()
@@ -71,17 +141,25 @@ std::optional<SettlementRun::Session> VDefpayDmr::session() const
     return m_session;
 }
 
+void VDefpayDmr::setSession(const std::optional<SettlementRun::Session> &session)
+{
+    QMutexLocker locker(&m_mutex);
+    m_session = session;
+}
+
 // Every call leaves its record, also one that a planted fault answers; a malformed
 // call is recorded with what arrived.
 void VDefpayDmr::record(const QString &method, const QList<Variant> &args)
 {
-    if (sameName(method, QStringLiteral("ProgramLogin")) && !args.isEmpty()) {
-        SettlementStore::recordCall(database(), m_identity, QStringLiteral("ProgramLogin"), QString(), args[0],
+    if (sameName(method, loginMethod()) && args.size() > LoginArrayArg) {
+        SettlementStore::recordCall(database(), m_identity, loginMethod(), QString(), args[LoginArrayArg],
                                     LoginPassword);
-    } else if (sameName(method, QStringLiteral("ExecRemoteFunction")) && args.size() >= 2) {
-        const QString function = VarToStr(args[0]);
-        SettlementStore::recordCall(database(), m_identity, QStringLiteral("ExecRemoteFunction"), function,
-                                    args[1], sameName(function, processFunction()) ? RequestPassword : -1);
+    } else if (sameName(method, remoteMethod()) && args.size() > ParametersArg) {
+        const QString function = VarToStr(args[FunctionArg]);
+        const RemoteFunction *known = findFunction(function);
+        SettlementStore::recordCall(database(), m_identity, remoteMethod(), function,
+                                    known ? args[ParametersArg] : noElements(),
+                                    known ? known->passwordElement : -1);
     } else {
         SettlementStore::recordCall(database(), m_identity, method, QString(), Variant::VarArrayOf(args), -1);
     }
@@ -106,137 +184,88 @@ Variant VDefpayDmr::ProgramLogin(QList<Variant> &args)
     // The bridge answers as its platform does, with a Boolean "refused".
     const bool bridge = m_identity == bridgeProgId();
     auto answer = [bridge](int code) { return bridge ? Variant(code != Success) : Variant(code); };
-    auto refuse = [&args, &answer](const QString &reason) {
-        args[2] = Variant(reason);
+    auto refuse = [this, &args, &answer](const QString &reason) {
+        setSession(std::nullopt);
+        args[LoginErrorArg] = Variant(reason);
         return answer(Failure);
     };
 
     // 1. The nine values, each of its type.
     if (const std::optional<QString> fault =
-            ElementTypes::check(args[0], ElementTypes::login(), QStringLiteral("El inicio de sesión")))
+            ElementTypes::check(args[LoginArrayArg], ElementTypes::login(), QStringLiteral("El inicio de sesión")))
         return refuse(*fault);
-    const QList<Variant> login = args[0].Elements();
+    const QList<Variant> login = args[LoginArrayArg].Elements();
 
     // 2. The user and the password.
     const QString userCode = login[1].AsString().trimmed();
-    if (!SettlementUsers(database()).verify(userCode, login[2].AsString()))
+    if (!SettlementUsers(database()).verify(userCode, login[LoginPassword].AsString()))
         return refuse(QStringLiteral("Usuario o contraseña no válidos."));
 
     // 3. The session: company and program of the login.
-    SettlementRun::Session opened{login[4].AsInteger(), userCode, login[5].AsString().trimmed()};
-    {
-        QMutexLocker locker(&m_mutex);
-        m_session = opened;
-    }
-    args[1] = Variant::VarArrayOf({Variant(opened.userCode), Variant(opened.programCode)});
-    args[2] = Variant(QString());
+    const SettlementRun::Session opened{login[4].AsInteger(), userCode, login[5].AsString().trimmed()};
+    setSession(opened);
+    args[LoginResultsArg] = Variant::VarArrayOf({Variant(opened.userCode), Variant(opened.programCode)});
+    args[LoginErrorArg] = Variant(QString());
     return answer(Success);
 }
 
+// A remote function always runs under a planted fault, so that what it leaves in the
+// results is there when a planted value takes the place of its own; a missing element
+// leaves the results with their first element only (the count of contracts), the one
+// before the element the client reads.
 Variant VDefpayDmr::ExecRemoteFunction(QList<Variant> &args)
 {
-    const QString function = VarToStr(args[0]);
-    return runFunctionWithFaults(function, args, [this, &args, &function] {
-        if (!session()) {
-            args[3] = Variant(QStringLiteral("Debe iniciar sesión antes de llamar a \"%1\".").arg(function));
-            return Variant(Failure);
-        }
-        if (sameName(function, captionsFunction()))
-            return LeerArchivoINI(args);
-        if (sameName(function, processFunction()))
-            return ProcesarReinpay(args);
-        if (sameName(function, simulationFunction()))
-            return BorrarSimulacionReinpay(args);
-        args[3] = Variant(QStringLiteral("La función remota \"%1\" no existe.").arg(function));
-        return Variant(Failure);
+    const QString function = VarToStr(args[FunctionArg]);
+    return runReported(function, args, &VDefpayDmr::maskedRemoteArguments, [this, &args, &function] {
+        return runWithFaults(function, args, {ResultsArg, ErrorArg}, {true, 1},
+                             [this, &args, &function] { return runFunction(function, args); });
     });
 }
 
-// A remote function always runs, so that what it leaves in the results is there when
-// a planted value takes the place of its own; a missing element leaves the results
-// with their first element only.
-Variant VDefpayDmr::runFunctionWithFaults(const QString &function, QList<Variant> &args,
-                                          const std::function<Variant()> &run)
+Variant VDefpayDmr::runFunction(const QString &function, QList<Variant> &args)
 {
-    const std::optional<ServerFault> fault = ServerFaults::find(serverName(), function);
-    if (!fault)
-        return run();
+    // 1. A session, and a function the server knows.
+    const std::optional<SettlementRun::Session> current = session();
+    if (!current)
+        return fail(args, QStringLiteral("Debe iniciar sesión antes de llamar a \"%1\".").arg(function));
+    const RemoteFunction *known = findFunction(function);
+    if (!known)
+        return fail(args, QStringLiteral("La función remota \"%1\" no existe.").arg(function));
 
-    // 1. A slow answer; 2. a failure raised to the caller.
-    if (fault->delayMs > 0)
-        QThread::msleep(static_cast<unsigned long>(fault->delayMs));
-    if (fault->exceptionMessage)
-        throw Exception(*fault->exceptionMessage);
+    // 2. Its parameters, each of its type.
+    if (const std::optional<QString> fault = ElementTypes::check(args[ParametersArg], known->types(), known->what))
+        return fail(args, *fault);
 
-    // 3. The function, then the planted value and error text in place of its own.
-    Variant result = run();
-    if (fault->resultCode)
-        result = Variant(*fault->resultCode);
-    if (fault->errorText)
-        args[3] = Variant(*fault->errorText);
-
-    // 4. The results without the element the client reads.
-    if (fault->missingResultElement) {
-        const Variant &results = args[2];
-        const bool hasFirst = results.IsArray() && results.VarArrayHighBound(1) >= results.VarArrayLowBound(1);
-        args[2] = hasFirst ? Variant::VarArrayOf({results.GetElement(results.VarArrayLowBound(1))})
-                           : VarArrayCreate(0, -1, Variant::varVariant);
-    }
-    return result;
-}
-
-Variant VDefpayDmr::LeerArchivoINI(QList<Variant> &args)
-{
-    if (const std::optional<QString> fault = ElementTypes::check(args[1], {Variant::varOleStr},
-                                                                 QStringLiteral("La ruta del archivo")))
-    {
-        args[3] = Variant(*fault);
-        return Variant(Failure);
-    }
+    // 3. The function; what it raises is its failure, in its own words.
     try {
-        QList<Variant> captions;
-        for (const QString &caption : OptionCaptions::read(args[1][0].AsString()))
-            captions.append(Variant(caption));
-        args[2] = Variant::VarArrayOf(captions);
-        return Variant(Success);
+        return (this->*known->run)(*current, args);
     } catch (const Exception &error) {
-        args[3] = Variant(error.Message());
-        return Variant(Failure);
+        return fail(args, error.Message());
     }
 }
 
-Variant VDefpayDmr::ProcesarReinpay(QList<Variant> &args)
+Variant VDefpayDmr::LeerArchivoINI(const SettlementRun::Session &, QList<Variant> &args)
 {
-    // 1. The 33 elements, each of its type.
-    if (const std::optional<QString> fault = ElementTypes::check(args[1], ElementTypes::settlementRequest(),
-                                                                 QStringLiteral("La solicitud de liquidación")))
-    {
-        args[3] = Variant(*fault);
-        return Variant(Failure);
-    }
-
-    // 2. The run. The error text stays as it came when the run has nothing to say.
-    try {
-        SettlementRun run(database(), *session());
-        const SettlementRun::Outcome outcome = run.run(args[1].Elements());
-        args[2] = Variant::VarArrayOf({Variant(outcome.contracts), Variant(outcome.elapsed),
-                                       Variant(outcome.problems)});
-        return Variant(outcome.resultCode);
-    } catch (const Exception &error) {
-        args[3] = Variant(error.Message());
-        return Variant(Failure);
-    }
+    QList<Variant> captions;
+    for (const QString &caption : OptionCaptions::read(args[ParametersArg][0].AsString()))
+        captions.append(Variant(caption));
+    args[ResultsArg] = Variant::VarArrayOf(captions);
+    return Variant(Success);
 }
 
-Variant VDefpayDmr::BorrarSimulacionReinpay(QList<Variant> &args)
+// The error text stays as it came when the run has nothing to say.
+Variant VDefpayDmr::ProcesarReinpay(const SettlementRun::Session &session, QList<Variant> &args)
 {
-    // The decision and the contract's values are recorded with the call; what becomes
-    // of the simulated settlement is the arithmetic's business.
-    if (const std::optional<QString> fault = ElementTypes::check(args[1], ElementTypes::simulationExchange(),
-                                                                 QStringLiteral("El intercambio de simulación")))
-    {
-        args[3] = Variant(*fault);
-        return Variant(Failure);
-    }
+    SettlementRun run(database(), session);
+    const SettlementRun::Outcome outcome = run.run(args[ParametersArg].Elements());
+    args[ResultsArg] = Variant::VarArrayOf({Variant(outcome.contracts), Variant(outcome.elapsed),
+                                            Variant(outcome.problems)});
+    return Variant(outcome.resultCode);
+}
+
+// The decision and the contract's values are recorded with the call; what becomes of
+// the simulated settlement is the arithmetic's business.
+Variant VDefpayDmr::BorrarSimulacionReinpay(const SettlementRun::Session &, QList<Variant> &)
+{
     return Variant(Success);
 }

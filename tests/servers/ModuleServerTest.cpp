@@ -1,4 +1,5 @@
 #include "servers/common/ServerFaults.h"
+#include "platform/data/Params.h"
 #include "platform/oleauto/ComObj.h"
 #include "platform/oleauto/Dispatch.h"
 #include "platform/oleauto/Variant.h"
@@ -6,6 +7,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 
+#include "ServerCallRecorder.h"
 #include "TempServerFolder.h"
 
 #include <QCoreApplication>
@@ -70,6 +72,14 @@ protected:
         answer.value = DispInvoke(server, method, {DispArg::ByRef(inout), DispArg::ByRef(answer.results), DispArg::ByRef(error)});
         answer.error = VarToStr(error);
         return answer;
+    }
+
+    // A provider's data request as a remote client data set sends it.
+    Variant openProvider(const QString &provider, const QString &commandText, const TParams &params)
+    {
+        return DispInvoke(server, "AS_GetRecords",
+                          {DispArg::ByVal(Variant(provider)), DispArg::ByVal(Variant(commandText)),
+                           DispArg::ByVal(params.ToVariant())});
     }
 
     Answer helpPaths(const QString &codes)
@@ -257,6 +267,57 @@ TEST_F(ModuleServerTest, PlantedFailuresRaiseAndMissingElementsAreMissing)
     ASSERT_TRUE(answer.results.IsArray());
     EXPECT_LT(answer.results.VarArrayHighBound(1), answer.results.VarArrayLowBound(1));
     EXPECT_THROW(answer.results.GetElement(0), EVariantError);
+}
+
+TEST_F(ModuleServerTest, PlantedResultsComeBackAsTheResultsArgument)
+{
+    ServerFault planted;
+    planted.results = QList<Variant>{Variant(QStringLiteral("C:\\AYUDA\\OTRA.HLP")), Variant(2)};
+    ServerFaults::set(ServerName, "BuscarPathProgramaArreglo", planted);
+    const Answer answer = helpPaths("\"VBiEmple\"");
+    EXPECT_EQ(answer.value.AsInteger(), 0);
+    ASSERT_EQ(answer.results.VarArrayHighBound(1), 1);
+    EXPECT_EQ(VarToStr(answer.results[0]), "C:\\AYUDA\\OTRA.HLP");
+    EXPECT_EQ(answer.results[1].AsInteger(), 2);
+}
+
+TEST_F(ModuleServerTest, EveryCallAndProviderOpeningIsReportedToTheCallLog)
+{
+    ServerCallRecorder recorder;
+    DispInvoke(server, "BuscarFechaServidor", {});
+    call("DiviPol", VarArrayOf({Variant(57)}));
+    EXPECT_THROW(DispInvoke(server, "Nada", {}), Exception);
+    TParams logParams;
+    logParams.CreateParam(ftSmallint, "PSM_COD_EMPR", ptInput).SetValue(Variant(1));
+    logParams.CreateParam(ftInteger, "PIN_RMT_LOGP", ptInput).SetValue(Variant(5));
+    logParams.CreateParam(ftString, "PST_COD_PROG", ptInput);
+    openProvider("DtsPGnDloge", QString(), logParams);
+    openProvider("DtsPTemporal", "SELECT 1 AS UNO", TParams());
+
+    const QList<ServerCallRecord> records = recorder.records();
+    ASSERT_EQ(recorder.methods(), QStringList({"BuscarFechaServidor", "DiviPol", "Nada", "DtsPGnDloge", "AS_GetRecords",
+                                               "DtsPTemporal", "AS_GetRecords"}));
+    for (const ServerCallRecord &record : records)
+        EXPECT_EQ(record.server, ServerName);
+
+    EXPECT_EQ(records[0].answer.VarType(), Variant::varDate);
+    EXPECT_EQ(VarToStr(records[1].arguments.at(1)[0]), "COLOMBIA") << "the results as the call left them";
+    EXPECT_EQ(records[1].answer.AsInteger(), 0);
+    EXPECT_FALSE(records[2].error.isEmpty());
+    EXPECT_TRUE(records[2].answer.IsEmpty());
+
+    const ServerCallRecord &log = records[3];
+    EXPECT_TRUE(log.providerOpening);
+    EXPECT_TRUE(log.commandText.contains("FROM GN_DLOGE")) << "the provider's own statement";
+    ASSERT_EQ(log.params.size(), 3);
+    EXPECT_EQ(log.params[0].name, "PSM_COD_EMPR");
+    EXPECT_EQ(log.params[0].value.AsInteger(), 1);
+    EXPECT_TRUE(log.params[1].hasValue);
+    EXPECT_FALSE(log.params[2].hasValue);
+    EXPECT_FALSE(records[4].providerOpening);
+    EXPECT_EQ(records[5].commandText, "SELECT 1 AS UNO");
+    EXPECT_TRUE(records[5].params.isEmpty());
+    EXPECT_TRUE(records[5].error.isEmpty());
 }
 
 // The delay is a floor the answer cannot come before; the answer itself is the real one.

@@ -1,5 +1,6 @@
 #include "SettlementRequest.h"
 #include "SettlementServerFolder.h"
+#include "tests/servers/ServerCallRecorder.h"
 
 #include "platform/oleauto/ComObj.h"
 #include "platform/oleauto/Dispatch.h"
@@ -7,6 +8,9 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -356,6 +360,8 @@ TEST_F(SettlementServerTest, PlantedFaultsOfARemoteFunctionKeepItsResults)
         {"result code", {3, std::nullopt, std::nullopt, 0, false}, 3, "", 2},
         {"error text", {std::nullopt, QStringLiteral("Fallo planeado"), std::nullopt, 0, false}, 0, "Fallo planeado", 2},
         {"missing element", {std::nullopt, std::nullopt, std::nullopt, 0, true}, 0, "", 0},
+        {"planted results", {std::nullopt, std::nullopt, std::nullopt, 0, false, QList<Variant>{Variant(5)}}, 0, "", 0},
+        {"planted results without the read element", {std::nullopt, std::nullopt, std::nullopt, 0, true, QList<Variant>{}}, 0, "", -1},
     };
     const Variant server = loggedIn();
     for (const Case &c : cases) {
@@ -373,6 +379,106 @@ TEST_F(SettlementServerTest, PlantedFaultsOfARemoteFunctionKeepItsResults)
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Caído"));
     }
+}
+
+// Texts of every value a record carries, arrays element by element.
+void collectTexts(const Variant &value, QStringList &texts)
+{
+    if (value.IsArray()) {
+        for (const Variant &element : value.Elements())
+            collectTexts(element, texts);
+    } else if (value.VarType() == Variant::varOleStr) {
+        texts.append(value.AsString());
+    }
+}
+
+TEST_F(SettlementServerTest, EveryCallAndRemoteFunctionIsReportedWithThePasswordMasked)
+{
+    ServerCallRecorder recorder;
+    const Variant server = activate(BridgeId);
+    Variant protocol("NET");
+    Variant computer("SRVNOMINA");
+    DispInvoke(server, QStringLiteral("Set_Appserver"), {DispArg::ByRef(protocol), DispArg::ByRef(computer)});
+    login(server, folder.user(), folder.password());
+    call(server, QStringLiteral("ProcesarReinpay"), settlementRequest(1, 79456123, folder.password()));
+    call(server, QStringLiteral("procesarreinpay "), settlementRequest(1, 79456123, folder.password()));
+    call(server, QStringLiteral("ProcesarReinpayy"), settlementRequest(1, 79456123, folder.password()));
+    call(server, QStringLiteral("BorrarSimulacionReinpay"), Variant::VarArrayOf({Variant(true)}));
+
+    const QList<ServerCallRecord> records = recorder.records();
+    ASSERT_EQ(recorder.methods(),
+              QStringList({"Set_Appserver", "ProgramLogin", "ProcesarReinpay", "ExecRemoteFunction", "procesarreinpay ",
+                           "ExecRemoteFunction", "ProcesarReinpayy", "ExecRemoteFunction", "BorrarSimulacionReinpay",
+                           "ExecRemoteFunction"}));
+    for (const ServerCallRecord &record : records)
+        EXPECT_EQ(record.server, ServerId);
+
+    const ServerCallRecord &login = records[1];
+    EXPECT_TRUE(login.answer == Variant(false)) << "the bridge's answer";
+    EXPECT_EQ(login.arguments.at(0)[1].AsString(), folder.user());
+    EXPECT_EQ(login.arguments.at(0)[2].AsString(), ServerCallLog::maskedText());
+    EXPECT_EQ(login.arguments.at(1)[0].AsString(), folder.user()) << "the results as the call left them";
+
+    for (int settled : {2, 3, 4, 5}) {
+        SCOPED_TRACE(settled);
+        const ServerCallRecord &record = records[settled];
+        EXPECT_EQ(record.arguments.at(1)[8].AsString(), ServerCallLog::maskedText());
+        EXPECT_EQ(record.arguments.at(1)[7].AsString(), folder.user());
+        EXPECT_EQ(record.arguments.at(2)[0].AsInteger(), 2) << "two contracts settled";
+    }
+    EXPECT_TRUE(records[6].arguments.at(1).IsEmpty()) << "an unknown function's parameters are left out";
+    EXPECT_EQ(records[6].arguments.at(3).AsString(), QStringLiteral("La función remota \"ProcesarReinpayy\" no existe."));
+    EXPECT_EQ(records[8].answer.AsInteger(), 1);
+    EXPECT_TRUE(records[8].arguments.at(3).AsString().startsWith(QStringLiteral("El intercambio de simulación")));
+
+    QStringList texts;
+    for (const ServerCallRecord &record : records) {
+        for (const Variant &argument : record.arguments)
+            collectTexts(argument, texts);
+    }
+    EXPECT_FALSE(texts.contains(folder.password()));
+}
+
+TEST_F(SettlementServerTest, ARaisedCallIsReportedWithItsMessage)
+{
+    ServerCallRecorder recorder;
+    const Variant server = loggedIn();
+    ServerFaults::set(ServerId, QStringLiteral("LeerArchivoINI"), {std::nullopt, std::nullopt, QStringLiteral("Caído"), 0, false});
+    EXPECT_THROW(call(server, QStringLiteral("LeerArchivoINI"), Variant::VarArrayOf({Variant("C:\\VARNEL\\VERSION\\VReinpay.Ini")})),
+                 Exception);
+    const ServerCallRecord function = recorder.last(QStringLiteral("LeerArchivoINI"));
+    EXPECT_EQ(function.error, QStringLiteral("Caído"));
+    EXPECT_TRUE(function.answer.IsEmpty());
+    EXPECT_EQ(recorder.last(QStringLiteral("ExecRemoteFunction")).error, QStringLiteral("Caído"));
+}
+
+// The pace holds the run on each contract, so its progress rows can be read while
+// the call has not answered yet.
+TEST_F(SettlementServerTest, UnderAPaceTheProgressOfARunCanBeReadWhileItLasts)
+{
+    ServerFaults::setPaceMs(400);
+    std::atomic<bool> answered = false;
+    Answer answer;
+    QThread *worker = QThread::create([this, &answered, &answer] {
+        TComApartment workerApartment;
+        answer = call(loggedIn(), QStringLiteral("ProcesarReinpay"), settlementRequest(1, 79456123, folder.password()));
+        answered = true;
+    });
+    worker->start();
+    const QString item = QStringLiteral("SELECT MAX(NRO_REGI) FROM GN_RGPRO WHERE COD_EMPR = 1 AND RMT_IPRO = 77");
+    QList<int> seen;
+    while (!answered) {
+        const QVariant value = folder.scalar(item);
+        if (!value.isNull() && (seen.isEmpty() || seen.last() != value.toInt()) && !answered)
+            seen.append(value.toInt());
+        QThread::msleep(20);
+    }
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(answer.value.AsInteger(), 0) << answer.error.toStdString();
+    ASSERT_FALSE(seen.isEmpty()) << "no progress row seen before the answer";
+    EXPECT_EQ(seen.first(), 1);
+    EXPECT_EQ(seen.last(), 2);
 }
 
 } // namespace
