@@ -18,15 +18,22 @@ TSqlKind SqlKindOfDriver(const QString &driverName)
 
 namespace {
 
-// Length of the quoted text starting at pos (its quote character included), so that
-// scanners step over literals and quoted names whole.
+bool IsQuote(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
+
+// Length of the quoted text starting at pos, its quotes included: a literal ('...'),
+// a quoted name ("..." or [...]). A doubled closing character stands for itself
+// ('it''s', [a]]b]). Unclosed, it runs to the end of the text.
 qsizetype QuotedLength(const QString &sql, qsizetype pos)
 {
-    const QChar quote = sql.at(pos);
+    const QChar open = sql.at(pos);
+    const QChar close = open == QLatin1Char('[') ? QLatin1Char(']') : open;
     qsizetype i = pos + 1;
     while (i < sql.size()) {
-        if (sql.at(i) == quote) {
-            if (i + 1 < sql.size() && sql.at(i + 1) == quote) {
+        if (sql.at(i) == close) {
+            if (i + 1 < sql.size() && sql.at(i + 1) == close) {
                 i += 2;
                 continue;
             }
@@ -37,9 +44,30 @@ qsizetype QuotedLength(const QString &sql, qsizetype pos)
     return sql.size() - pos;
 }
 
-bool IsQuote(QChar c)
+// Length of the comment starting at pos ("-- ..." to the end of its line, the line
+// break not included; "/* ... */"), 0 when none starts there.
+qsizetype CommentLength(const QString &sql, qsizetype pos)
 {
-    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+    const QStringView rest = QStringView(sql).mid(pos);
+    if (rest.startsWith(QLatin1String("--"))) {
+        const qsizetype end = sql.indexOf(QLatin1Char('\n'), pos);
+        return (end < 0 ? sql.size() : end) - pos;
+    }
+    if (rest.startsWith(QLatin1String("/*"))) {
+        const qsizetype end = sql.indexOf(QLatin1String("*/"), pos + 2);
+        return (end < 0 ? sql.size() : end + 2) - pos;
+    }
+    return 0;
+}
+
+// Length of the text at pos that the database reads as one piece in which nothing is
+// SQL (a literal, a quoted name, a comment), 0 when none starts there.
+qsizetype OpaqueLength(const QString &sql, qsizetype pos)
+{
+    const QChar c = sql.at(pos);
+    if (IsQuote(c) || c == QLatin1Char('['))
+        return QuotedLength(sql, pos);
+    return CommentLength(sql, pos);
 }
 
 bool KindMatches(QStringView name, TSqlKind kind)
@@ -119,29 +147,12 @@ TSqlPlaceholders ParsePlaceholders(const QString &sql)
     qsizetype i = 0;
     const qsizetype n = sql.size();
     while (i < n) {
+        if (const qsizetype opaque = OpaqueLength(sql, i)) {
+            result.Text += QStringView(sql).mid(i, opaque);
+            i += opaque;
+            continue;
+        }
         const QChar c = sql.at(i);
-        if (IsQuote(c) || c == QLatin1Char('[')) {
-            const qsizetype length = c == QLatin1Char('[')
-                ? (sql.indexOf(QLatin1Char(']'), i) < 0 ? n - i : sql.indexOf(QLatin1Char(']'), i) - i + 1)
-                : QuotedLength(sql, i);
-            result.Text += QStringView(sql).mid(i, length);
-            i += length;
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? n : end;
-            result.Text += QStringView(sql).mid(i, end - i);
-            i = end;
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
-            result.Text += QStringView(sql).mid(i, end - i);
-            i = end;
-            continue;
-        }
         if (c == QLatin1Char(':')) {
             if (i + 1 < n && (sql.at(i + 1) == QLatin1Char(':') || sql.at(i + 1) == QLatin1Char('='))) {
                 result.Text += QStringView(sql).mid(i, 2);
@@ -162,4 +173,47 @@ TSqlPlaceholders ParsePlaceholders(const QString &sql)
         ++i;
     }
     return result;
+}
+
+namespace {
+
+// True when the statement holds something besides blanks and comments.
+bool HasContent(const QString &statement)
+{
+    qsizetype i = 0;
+    while (i < statement.size()) {
+        if (statement.at(i).isSpace())
+            ++i;
+        else if (const qsizetype comment = CommentLength(statement, i))
+            i += comment;
+        else
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList SplitSqlStatements(const QString &script)
+{
+    QStringList statements;
+    qsizetype start = 0;
+    auto take = [&](qsizetype end) {
+        const QString statement = script.mid(start, end - start);
+        if (HasContent(statement))
+            statements.append(statement.trimmed());
+    };
+    qsizetype i = 0;
+    while (i < script.size()) {
+        if (const qsizetype opaque = OpaqueLength(script, i)) {
+            i += opaque;
+        } else if (script.at(i) == QLatin1Char(';')) {
+            take(i);
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    take(script.size());
+    return statements;
 }

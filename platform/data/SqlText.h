@@ -18,9 +18,15 @@ PLATFORM_API TSqlKind SqlKindOfDriver(const QString &driverName);
 // without its "{fi}", or a "{fi}" without a fragment, raises EDatabaseError.
 PLATFORM_API QString ExpandConditionalFragments(const QString &sql, TSqlKind kind);
 
-// A statement with its named parameters (":NAME") turned into positional markers
-// ("?"), and the names in the order they stand (a name used twice appears twice).
-// Colons inside quotes or comments, "::" and ":=" are not parameters.
+// How the database reads a text: literals ('it''s'), quoted names ("A" and [A], a
+// doubled closing character standing for itself: [a]]b]) and comments (-- to the end
+// of the line, /* */) are single pieces in which nothing is SQL.
+
+// A statement with its named parameters (":NAME", the name a letter or "_" followed
+// by letters, digits, "_", "$" and "#") turned into positional markers ("?"), and the
+// names in the order they stand (a name used twice appears twice). Colons inside
+// quotes or comments, "::" and ":=" are not parameters; a "?" of the text stays as it
+// is and names no parameter.
 struct PLATFORM_API TSqlPlaceholders
 {
     QString Text;
@@ -28,3 +34,7 @@ struct PLATFORM_API TSqlPlaceholders
 };
 
 PLATFORM_API TSqlPlaceholders ParsePlaceholders(const QString &sql);
+
+// The statements of a script, split at each ";" outside literals, quoted names and
+// comments, each trimmed; statements that hold only blanks and comments are dropped.
+PLATFORM_API QStringList SplitSqlStatements(const QString &script);

@@ -1,6 +1,6 @@
 #include "servers/common/ServerDatabase.h"
 
-#include "servers/common/SqlText.h"
+#include "platform/data/SqlText.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QAtomicInteger>
@@ -122,7 +122,7 @@ void ServerDatabase::runScript(QSqlDatabase &database, const QString &script)
 {
     if (!database.transaction())
         throw EDatabaseError(database.lastError().text());
-    for (const QString &statement : SqlText::splitStatements(script)) {
+    for (const QString &statement : SplitSqlStatements(script)) {
         QSqlQuery query(database);
         if (!query.exec(statement)) {
             const QString reason = query.lastError().text();

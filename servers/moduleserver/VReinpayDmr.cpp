@@ -3,8 +3,8 @@
 #include "servers/moduleserver/GeneralProviders.h"
 #include "servers/moduleserver/ProcessProviders.h"
 
-#include "servers/common/SqlText.h"
 #include "platform/data/Params.h"
+#include "platform/data/SqlText.h"
 #include "servers/common/SqlValues.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateUtils.h"
@@ -140,21 +140,21 @@ Variant VReinpayDmr::EjecutarSQL(QList<Variant> &args)
         return fail(QStringLiteral("No se recibió la instrucción SQL a ejecutar."));
     const QList<Variant> elements = parameters.Elements();
     const QString statement = VarToStr(elements.first());
-    if (SqlText::splitStatements(statement).size() != 1)
+    if (SplitSqlStatements(statement).size() != 1)
         return fail(QStringLiteral("Se debe enviar exactamente una instrucción SQL."));
 
     // 2. Each parameter of the statement takes the next value, in order; values are
     // bound, never written into the text.
-    const SqlText::Positional positional = SqlText::positional(statement);
+    const TSqlPlaceholders positional = ParsePlaceholders(statement);
     const qsizetype valueCount = elements.size() - 1;
-    if (positional.parameters.size() != valueCount)
+    if (positional.Names.size() != valueCount)
         return fail(QStringLiteral("La instrucción tiene %1 parámetros y se recibieron %2 valores.")
-                        .arg(positional.parameters.size())
+                        .arg(positional.Names.size())
                         .arg(valueCount));
 
     try {
         QSqlQuery query(m_connection.database());
-        if (!query.prepare(positional.text))
+        if (!query.prepare(positional.Text))
             return fail(query.lastError().text());
         for (qsizetype i = 1; i < elements.size(); ++i)
             query.addBindValue(SqlValues::toSql(elements[i]));

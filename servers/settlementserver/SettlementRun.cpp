@@ -1,8 +1,8 @@
 #include "servers/settlementserver/SettlementRun.h"
 
 #include "servers/common/ServerFaults.h"
-#include "servers/common/SqlText.h"
 #include "servers/common/SqlValues.h"
+#include "platform/data/SqlText.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -111,7 +111,7 @@ SettlementRun::Outcome SettlementRun::run(const QList<Variant> &request)
 
 QList<SettlementRun::Contract> SettlementRun::readContracts(const QString &statement)
 {
-    const QStringList statements = SqlText::splitStatements(statement);
+    const QStringList statements = SplitSqlStatements(statement);
     if (statements.size() != 1 || !statements.first().trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
         throw Exception(QStringLiteral("La consulta de contratos debe ser una sola instrucción SELECT."));
 

@@ -162,7 +162,9 @@ TEST_F(ModuleServerTest, AFailedStatementAnswersOneWithTheReason)
         {"two statements", VarArrayOf({Variant("DELETE FROM GN_DLOGE; DROP TABLE GN_PROGR")}), "exactamente una instrucción"},
         {"no statement", VarArrayCreate(0, -1, Variant::varVariant), "No se recibió la instrucción"},
         {"not an array", Variant("DELETE FROM GN_DLOGE"), "No se recibió la instrucción"},
-        {"array value", VarArrayOf({Variant("DELETE FROM GN_DLOGE WHERE COD_EMPR = ?"), VarArrayOf({Variant(1)})}), "no puede pasarse"},
+        {"array value", VarArrayOf({Variant("DELETE FROM GN_DLOGE WHERE COD_EMPR = :P"), VarArrayOf({Variant(1)})}), "no puede pasarse"},
+        {"a ? names no parameter", VarArrayOf({Variant("DELETE FROM GN_DLOGE WHERE COD_EMPR = ?"), Variant(1)}), "0 parámetros y se recibieron 1"},
+        {"a ? without its value", VarArrayOf({Variant("DELETE FROM GN_DLOGE WHERE COD_EMPR = ?")}), "count mismatch"},
     };
     for (const auto &c : cases) {
         const Answer answer = call("EjecutarSQL", c.parameters);

@@ -1,6 +1,6 @@
 #include "servers/common/ServerConnection.h"
 #include "servers/common/ServerDatabase.h"
-#include "servers/common/SqlText.h"
+#include "platform/data/SqlText.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "TempServerFolder.h"
@@ -27,7 +27,7 @@ QString run(QSqlDatabase database, const QString &statement, const QVariantList 
             QSqlQuery *result = nullptr)
 {
     QSqlQuery query(database);
-    if (!query.prepare(SqlText::positional(statement).text))
+    if (!query.prepare(ParsePlaceholders(statement).Text))
         return query.lastError().text();
     for (const QVariant &value : values)
         query.addBindValue(value);

@@ -84,6 +84,19 @@ TEST(SqlText, NamedParametersBecomePositionalMarkers)
          {"A", "A"}},
         {"SELECT x::int, y := 1 -- :COMENTARIO\n/* :OTRO */ FROM T", "SELECT x::int, y := 1 -- :COMENTARIO\n/* :OTRO */ FROM T", {}},
         {"SELECT 'it''s :X' WHERE Y = :Y", "SELECT 'it''s :X' WHERE Y = ?", {"Y"}},
+        {"WHERE C = :COD#1 AND D = :V$2", "WHERE C = ? AND D = ?", {"COD#1", "V$2"}},
+        {"SELECT ? , :Z", "SELECT ? , ?", {"Z"}},
+        {"SELECT A::text, B FROM T WHERE C = :1X", "SELECT A::text, B FROM T WHERE C = :1X", {}},
+        {"SELECT [a:b], [a]]:b] FROM T WHERE C = :C", "SELECT [a:b], [a]]:b] FROM T WHERE C = ?", {"C"}},
+        {"SELECT \"a\"\":b\" FROM T", "SELECT \"a\"\":b\" FROM T", {}},
+        {"SELECT A FROM T -- :NO\nWHERE B = ? AND C = :SI", "SELECT A FROM T -- :NO\nWHERE B = ? AND C = ?", {"SI"}},
+        {"SELECT ':abierto", "SELECT ':abierto", {}},
+        {"SELECT 1 /* :abierto", "SELECT 1 /* :abierto", {}},
+        {" DELETE FROM GN_DLOGE  WHERE (COD_EMPR = :PSM_COD_EMPR) ", " DELETE FROM GN_DLOGE  WHERE (COD_EMPR = ?) ",
+         {"PSM_COD_EMPR"}},
+        {"UPDATE T SET A = :X WHERE B = :X", "UPDATE T SET A = ? WHERE B = ?", {"X", "X"}},
+        {"VALUES(:PSTACT_USUA,:PDTACT_HORA)", "VALUES(?,?)", {"PSTACT_USUA", "PDTACT_HORA"}},
+        {"", "", {}},
     };
     for (const PlaceholderCase &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -91,6 +104,27 @@ TEST(SqlText, NamedParametersBecomePositionalMarkers)
         EXPECT_EQ(result.Text, QString::fromUtf8(c.text));
         EXPECT_EQ(result.Names, c.names);
     }
+}
+
+TEST(SqlText, ScriptsSplitAtSemicolonsOutsideLiteralsNamesAndComments)
+{
+    const struct
+    {
+        const char *script;
+        QStringList expected;
+    } cases[] = {
+        {"SELECT 1; SELECT 2;", {"SELECT 1", "SELECT 2"}},
+        {"INSERT INTO T VALUES ('a;b'); SELECT 2", {"INSERT INTO T VALUES ('a;b')", "SELECT 2"}},
+        {"SELECT 'it''s; fine'", {"SELECT 'it''s; fine'"}},
+        {"-- comment; still comment\nSELECT 1", {"-- comment; still comment\nSELECT 1"}},
+        {"/* a; b */ SELECT \"x;y\" FROM T", {"/* a; b */ SELECT \"x;y\" FROM T"}},
+        {"SELECT [a;b], [c]];d] FROM T; SELECT 2", {"SELECT [a;b], [c]];d] FROM T", "SELECT 2"}},
+        {"SELECT 1;\n-- trailing comment\n;  ", {"SELECT 1"}},
+        {"SELECT 'sin cerrar; DROP TABLE T", {"SELECT 'sin cerrar; DROP TABLE T"}},
+        {"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitSqlStatements(QString::fromUtf8(c.script)), c.expected) << c.script;
 }
 
 } // namespace
