@@ -1,7 +1,9 @@
 #include "library/DLLUFORM.h"
 
-#include "QStringPrinter.h"
-#include "tests/settlement/ProcessServerFolder.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/DemoDatabaseFolder.h"
+#include "tests/support/EmployeeLookup.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include "platform/data/Field.h"
 #include "platform/data/SClientDataSet.h"
@@ -37,19 +39,6 @@
 
 namespace {
 
-// The employee lookup of the process form: the contracts of company 1 registered for
-// reinstatement, five of them.
-const char *const EmployeeLines[] = {
-    "SELECT C.NRO_CONT, C.COD_EMPL, B.NOM_EMPL, B.APE_EMPL, B.COD_INTE",
-    "  FROM NM_CONTR C, BI_EMPLE B, NM_SENRE S",
-    " WHERE S.COD_EMPR = C.COD_EMPR AND",
-    "       S.NRO_CONT = C.NRO_CONT AND",
-    "       S.COD_EMPL = C.COD_EMPL AND",
-    "       C.COD_EMPR = B.COD_EMPR AND",
-    "       C.COD_EMPL = B.COD_EMPL AND",
-    "       C.COD_EMPR = 1",
-};
-
 TStringList Lines(std::initializer_list<const char *> lines)
 {
     TStringList list;
@@ -58,22 +47,19 @@ TStringList Lines(std::initializer_list<const char *> lines)
     return list;
 }
 
-class DLLUFORMTest : public ::testing::Test
+class DLLUFORMTest : public WidgetTest
 {
 protected:
     void SetUp() override
     {
-        TApplication::Create()->SetTitle("Liquidación por Reintegro");
-        auto service = std::make_unique<TScriptedDialogService>();
-        Dialogs = service.get();
-        Application->SetDialogService(std::move(service));
+        WidgetTest::SetUp();
         Application->CreateForm(Captura);
 
         connection = new SDCOMConnection(Application);
         connection->SetServerNameProperty("VReinpay.VReinpayDmr");
         button = new TVPField(Application);
         button->SetRemoteServer(connection);
-        for (const char *line : EmployeeLines)
+        for (const QString &line : employeeLookupLines())
             button->SQL().Add(line);
         for (const char *name : {"NRO_CONT", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "COD_INTE"}) {
             button->Variables().Add(name);
@@ -85,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        TApplication::Destroy();
+        WidgetTest::TearDown();
         Captura = nullptr;
         gSlTitulos = nullptr;
     }
@@ -104,15 +90,6 @@ protected:
         WhenShown([](TCaptura &captura) { captura.BitBtn2->Click(); });
     }
 
-    QStringList Messages() const
-    {
-        QStringList texts;
-        for (const auto &call : Dialogs->Calls()) {
-            if (call.Kind != TScriptedDialogService::TCallKind::Modal)
-                texts << call.Text;
-        }
-        return texts;
-    }
     // The modal windows shown, by object name or else by title.
     QStringList ModalWindows() const
     {
@@ -144,8 +121,7 @@ protected:
     }
 
     TComApartment apartment;
-    ProcessServerFolder folder;
-    TScriptedDialogService *Dialogs = nullptr;
+    DemoDatabaseFolder folder;
     SDCOMConnection *connection = nullptr;
     TVPField *button = nullptr;
 };
@@ -205,7 +181,7 @@ TEST_F(DLLUFORMTest, TagZeroListsEveryRowAtOnceAndAcceptReturnsTheValuesOfTheNam
     EXPECT_TRUE(EjecutarCapturaLupa(button));
     EXPECT_EQ(Values(button->Valores()), QStringList({"MARIA FERNANDA", "3012345678", "000000000101"}));
     EXPECT_EQ(ModalWindows(), QStringList({" Lista de Empleados"}));
-    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
     EXPECT_FALSE(Captura->CdsTmp->Active());
 }
 
@@ -369,7 +345,7 @@ TEST_F(DLLUFORMTest, TitlesThatDoNotMatchTheColumnsAreReportedAtEachOpeningAndLa
     });
     EXPECT_FALSE(EjecutarCapturaLupa(button));
     // The structure-only opening and the opening with every row.
-    EXPECT_EQ(Messages(), QStringList({"[Error en TITULOS][Falta definicion de titulos]",
+    EXPECT_EQ(Shown(), QStringList({"[Error en TITULOS][Falta definicion de titulos]",
                                        "[Error en TITULOS][Falta definicion de titulos]"}));
 }
 
@@ -422,7 +398,7 @@ TEST_F(DLLUFORMTest, IncrementalSearchConvertsToTheColumnsTypeAndLocatesByBeginn
         captura.BitBtn2->Click();
     });
     EXPECT_FALSE(EjecutarCapturaLupa(button));
-    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
 }
 
 TEST_F(DLLUFORMTest, ABlankShortDateFormatBecomesDayMonthYearAndStays)
@@ -458,7 +434,7 @@ TEST_F(DLLUFORMTest, AnEmptyColumnNameEndsTheCollectionAndTheLookupStillAccepts)
         captura.BitBtnAceptar->Click();
     });
     EXPECT_TRUE(EjecutarCapturaLupa(button));
-    EXPECT_EQ(Messages(), QStringList({"[Error en VARIABLES][Linea (2) vacia ]"}));
+    EXPECT_EQ(Shown(), QStringList({"[Error en VARIABLES][Linea (2) vacia ]"}));
     EXPECT_EQ(Values(button->Valores()), QStringList({"000000000101"}));
 }
 
@@ -487,8 +463,8 @@ TEST_F(DLLUFORMTest, AColumnTheQueryLacksIsReportedAndTheWindowStays)
             captura.BitBtn2->Click();
         });
         EXPECT_FALSE(EjecutarCapturaLupa(button));
-        ASSERT_EQ(Messages().size(), 1);
-        EXPECT_TRUE(Messages().at(0).contains("NO_EXISTE")) << Messages().at(0).toStdString();
+        ASSERT_EQ(Shown().size(), 1);
+        EXPECT_TRUE(Shown().at(0).contains("NO_EXISTE")) << Shown().at(0).toStdString();
         EXPECT_EQ(button->Valores(), before);
     }
 }

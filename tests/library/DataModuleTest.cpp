@@ -1,6 +1,6 @@
 #include "library/UGnLibre.h"
 
-#include "QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 #include "RecordingSqlDriver.h"
 
 #include "platform/data/ADQuery.h"

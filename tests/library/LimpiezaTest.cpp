@@ -1,9 +1,9 @@
 #include "library/UGnLibre.h"
 
-#include "QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "RecordingServer.h"
-#include "TempSettingsFolder.h"
+#include "tests/support/DemoDatabaseFolder.h"
 
 #include "servers/common/ServerFaults.h"
 #include "platform/oleauto/ComObj.h"
@@ -177,7 +177,7 @@ protected:
     }
 
     TComApartment apartment;
-    TempSettingsFolder folder;
+    DemoDatabaseFolder folder;
     SDCOMConnection connection{nullptr};
     TDtmGnLibre lib{nullptr};
 };

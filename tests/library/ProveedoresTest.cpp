@@ -1,7 +1,7 @@
 #include "library/UGnLibre.h"
 
-#include "QStringPrinter.h"
-#include "TempSettingsFolder.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/DemoDatabaseFolder.h"
 
 #include "servers/common/ServerFaults.h"
 #include "platform/data/Field.h"
@@ -45,7 +45,7 @@ protected:
     }
 
     TComApartment apartment;
-    TempSettingsFolder folder;
+    DemoDatabaseFolder folder;
     SDCOMConnection connection{nullptr};
     TDtmGnLibre lib{nullptr};
 };

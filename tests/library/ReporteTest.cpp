@@ -1,7 +1,7 @@
 #include "library/UGnLibre.h"
 
-#include "QStringPrinter.h"
-#include "TempSettingsFolder.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/DemoDatabaseFolder.h"
 #include "tests/platform/report/PdfProbe.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -170,7 +170,7 @@ protected:
     }
 
     TComApartment apartment;
-    TempSettingsFolder folder;
+    DemoDatabaseFolder folder;
     QTemporaryDir pdfs;
     SDCOMConnection connection{nullptr};
     SClientDataSet company{nullptr};

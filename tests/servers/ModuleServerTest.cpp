@@ -8,7 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include "ServerCallRecorder.h"
-#include "TempServerFolder.h"
+#include "tests/support/TempSettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -95,7 +95,7 @@ protected:
     }
 
     TComApartment apartment;
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     Variant server = CreateOleObject(ServerName);
 };
 
@@ -374,7 +374,7 @@ TEST(ServerRegistry, EveryLineNamesAServerAGuidInRegistryFormAndALibraryBesideIt
 TEST(ModuleServerDatabase, ADatabaseThatCannotBeOpenedIsReportedWithItsPath)
 {
     TComApartment apartment;
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     const QString unreachable = folder.path() + "/archivo/reinpay.db";
     QFile blocker(folder.path() + "/archivo");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

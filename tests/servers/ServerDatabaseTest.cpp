@@ -3,7 +3,8 @@
 #include "platform/data/SqlText.h"
 #include "platform/rtl/SysUtils.h"
 
-#include "TempServerFolder.h"
+#include "tests/support/EmployeeLookup.h"
+#include "tests/support/TempSettingsFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ int count(QSqlDatabase database, const QString &select)
 class ServerDatabaseTest : public ::testing::Test
 {
 protected:
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     ServerConnection connection{folder.databaseFile()};
 };
 
@@ -225,15 +226,7 @@ TEST_F(ServerDatabaseTest, TheSuiteStatementsRunUnchanged)
 
 TEST_F(ServerDatabaseTest, TheEmployeeLookupListsTheContractsRegisteredForReinstatement)
 {
-    const QString lookup = QStringList{
-        "SELECT C.NRO_CONT, C.COD_EMPL, B.NOM_EMPL, B.APE_EMPL, B.COD_INTE",
-        "  FROM NM_CONTR C, BI_EMPLE B, NM_SENRE S",
-        " WHERE S.COD_EMPR = C.COD_EMPR AND",
-        "       S.NRO_CONT = C.NRO_CONT AND",
-        "       S.COD_EMPL = C.COD_EMPL AND",
-        "       C.COD_EMPR = B.COD_EMPR AND",
-        "       C.COD_EMPL = B.COD_EMPL AND",
-        "       C.COD_EMPR = 1"}.join("\r\n");
+    const QString lookup = employeeLookupLines().join("\r\n");
     EXPECT_EQ(count(connection.database(), "SELECT COUNT(*) FROM (" + lookup + ")"), 5);
 
     QSqlQuery rows;
@@ -245,7 +238,7 @@ TEST_F(ServerDatabaseTest, TheEmployeeLookupListsTheContractsRegisteredForReinst
 
 TEST(ServerConnectionFailure, ADatabaseThatCannotBeOpenedNamesItsPath)
 {
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     QFile blocker(folder.path() + "/archivo");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("no soy una carpeta");
@@ -271,7 +264,7 @@ TEST(ServerConnectionFailure, ADatabaseThatCannotBeOpenedNamesItsPath)
 
 TEST(ServerDatabaseCreation, CreatorsRacingForOneFileBuildItOnce)
 {
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     std::vector<std::future<QString>> creators;
     for (int i = 0; i < 4; ++i) {
         creators.push_back(std::async(std::launch::async, [&folder] {
@@ -328,7 +321,7 @@ TEST_F(ServerDatabaseTest, AThreadsConnectionGoesWithTheThread)
 
 TEST(ServerConnectionLifetime, ConnectionsGoWithTheirObject)
 {
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     QString name;
     {
         ServerConnection connection(folder.databaseFile());
@@ -343,7 +336,7 @@ TEST(ServerConnectionLifetime, ConnectionsGoWithTheirObject)
 
 TEST(ServerConnectionLifetime, AnObjectGoneOnAnotherThreadLeavesNoConnectionBehind)
 {
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     auto connection = std::make_unique<ServerConnection>(folder.databaseFile());
     QString name;
     std::promise<void> opened;

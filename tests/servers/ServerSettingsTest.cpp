@@ -1,6 +1,6 @@
 #include "servers/common/ServerSettings.h"
 
-#include "TempServerFolder.h"
+#include "tests/support/TempSettingsFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +52,7 @@ TEST(ServerSettings, FoldersComeFromTheEnvironmentWithDefaults)
 
 TEST(ServerSettings, SystemPathsMapUnderTheSettingsFolderInAnyLetterCase)
 {
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     QDir(folder.path()).mkpath("Ayuda");
     QFile existing(folder.path() + "/VReinpay.Ini");
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
@@ -79,7 +79,7 @@ TEST(ServerSettings, SystemPathsMapUnderTheSettingsFolderInAnyLetterCase)
 
 TEST(ServerSettings, PathsOutsideTheSystemFolderAreRefused)
 {
-    TempServerFolder folder;
+    TempSettingsFolder folder;
     const char *refused[] = {
         "C:\\WINDOWS\\win.ini",
         "D:\\VARNEL\\VERSION\\VReinpay.Ini",

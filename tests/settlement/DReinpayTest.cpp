@@ -1,6 +1,6 @@
 #include "settlement/DReinpay.h"
 
-#include "ProcessServerFolder.h"
+#include "tests/support/DemoDatabaseFolder.h"
 
 #include "tests/support/ContractQuery.h"
 
@@ -82,7 +82,7 @@ protected:
     // The contract query names reg_sala and fec_pose twice; the provider has to answer
     // the repeated columns under names of their own for the packet to load.
     TComApartment apartment;
-    ProcessServerFolder folder;
+    DemoDatabaseFolder folder;
     TFrmReinpayConnection *Form = nullptr;
 };
 

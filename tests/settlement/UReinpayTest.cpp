@@ -1,7 +1,7 @@
 #include "settlement/UReinpay.h"
 
-#include "SettlementRequest.h"
-#include "SettlementServerFolder.h"
+#include "tests/support/SettlementRequest.h"
+#include "tests/support/SettlementServerFolder.h"
 
 #include "platform/hostlib/HostSession.h"
 #include "platform/oleauto/ComObj.h"

@@ -1,4 +1,5 @@
 #include "HostCompFixture.h"
+#include "tests/support/EmployeeLookup.h"
 
 #include "platform/data/Field.h"
 #include "platform/data/SClientDataSet.h"
@@ -13,18 +14,8 @@
 
 namespace {
 
-// The contracts registered for reinstatement, as the employee lookup lists them: the
-// column names stand in several of its tables.
-const QStringList Reintegros = {
-    "SELECT C.NRO_CONT, C.COD_EMPL, B.NOM_EMPL, B.APE_EMPL, B.COD_INTE",
-    "  FROM NM_CONTR C, BI_EMPLE B, NM_SENRE S",
-    " WHERE S.COD_EMPR = C.COD_EMPR AND",
-    "       S.NRO_CONT = C.NRO_CONT AND",
-    "       S.COD_EMPL = C.COD_EMPL AND",
-    "       C.COD_EMPR = B.COD_EMPR AND",
-    "       C.COD_EMPL = B.COD_EMPL AND",
-    "       C.COD_EMPR = 1",
-};
+// The contracts registered for reinstatement, as the employee lookup lists them.
+const QStringList Reintegros = employeeLookupLines();
 
 const QString ReintegrosSql = Reintegros.join(' ');
 
@@ -60,10 +51,7 @@ protected:
 
     int Rows(const QString &where) const
     {
-        return Value("SELECT COUNT(*) FROM NM_CONTR C, BI_EMPLE B, NM_SENRE S WHERE S.COD_EMPR = C.COD_EMPR AND "
-                     "S.NRO_CONT = C.NRO_CONT AND S.COD_EMPL = C.COD_EMPL AND C.COD_EMPR = B.COD_EMPR AND "
-                     "C.COD_EMPL = B.COD_EMPL AND C.COD_EMPR = 1" + where)
-            .toInt();
+        return Value("SELECT COUNT(*) FROM (" + ReintegrosSql + where + ")").toInt();
     }
 
     std::unique_ptr<SDCOMConnection> Connection;

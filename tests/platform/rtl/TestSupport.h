@@ -1,18 +1,9 @@
 #pragma once
 
 #include "platform/rtl/FormatSettings.h"
-
-#include <QString>
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Tests that change the process-wide settings put the defaults back afterwards.
 class FormatSettingsTest : public ::testing::Test

@@ -1,3 +1,5 @@
+#include "tests/support/WidgetTestSupport.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -19,20 +21,7 @@ namespace {
 
 using TCallKind = TScriptedDialogService::TCallKind;
 
-class ApplicationTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        TApplication::Create()->SetTitle("Liquidación por Reintegro");
-        auto service = std::make_unique<TScriptedDialogService>();
-        Dialogs = service.get();
-        Application->SetDialogService(std::move(service));
-    }
-    void TearDown() override { TApplication::Destroy(); }
-
-    TScriptedDialogService *Dialogs = nullptr;
-};
+using ApplicationTest = WidgetTest;
 
 TEST_F(ApplicationTest, CreateGivesTheOneApplicationAndDestroyClearsIt)
 {

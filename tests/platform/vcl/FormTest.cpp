@@ -1,4 +1,4 @@
-#include "WidgetTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Button.h"

@@ -1,4 +1,4 @@
-#include "WidgetTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"

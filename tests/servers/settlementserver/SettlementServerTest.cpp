@@ -1,5 +1,5 @@
-#include "SettlementRequest.h"
-#include "SettlementServerFolder.h"
+#include "tests/support/SettlementRequest.h"
+#include "tests/support/SettlementServerFolder.h"
 #include "tests/servers/ServerCallRecorder.h"
 
 #include "platform/oleauto/ComObj.h"

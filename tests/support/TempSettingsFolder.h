@@ -5,20 +5,24 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
-// A settings folder of its own for each test: the servers create their database in it.
-class TempServerFolder
+// A settings folder of its own for a test: while it lives, REINPAY_SETTINGS_DIR names it
+// and REINPAY_DATABASE names the database file in it, so the stand-in servers and the
+// module under test keep their files apart from every other test's.
+class TempSettingsFolder
 {
 public:
-    TempServerFolder()
+    TempSettingsFolder()
     {
         qputenv("REINPAY_SETTINGS_DIR", m_dir.path().toUtf8());
         qputenv("REINPAY_DATABASE", databaseFile().toUtf8());
     }
-    ~TempServerFolder()
+    ~TempSettingsFolder()
     {
         qunsetenv("REINPAY_SETTINGS_DIR");
         qunsetenv("REINPAY_DATABASE");
     }
+    TempSettingsFolder(const TempSettingsFolder &) = delete;
+    TempSettingsFolder &operator=(const TempSettingsFolder &) = delete;
 
     QString path() const { return m_dir.path(); }
     QString databaseFile() const { return m_dir.path() + QLatin1String("/reinpay.db"); }
