@@ -1,3 +1,7 @@
+# How the project's own targets are made: the warning flags every one of them is built
+# with (they must stay clean), and one helper per kind of target (platform library,
+# test, benchmark, library of the module, module the host loads).
+
 # Warnings are on for our own targets and must stay clean.
 function(reinpay_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
@@ -48,11 +52,8 @@ endfunction()
 
 # A static library of the module (library/, settlement/). Everything in it is linked
 # into the host module only, so it is compiled hidden: nothing of it leaves the module
-# but the export list. A library without sources yet is not created.
+# but the export list.
 function(reinpay_module_library target)
-  if(NOT ARGN)
-    return()
-  endif()
   add_library(${target} STATIC ${ARGN})
   reinpay_warnings(${target})
   set_target_properties(${target} PROPERTIES
@@ -60,11 +61,8 @@ function(reinpay_module_library target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
-  foreach(platform platform_report platform_hostlib platform_data platform_vcl platform_oleauto platform_rtl)
-    if(TARGET ${platform})
-      target_link_libraries(${target} PUBLIC ${platform})
-    endif()
-  endforeach()
+  target_link_libraries(${target} PUBLIC platform_report platform_hostlib platform_data platform_vcl
+                                          platform_oleauto platform_rtl)
 endfunction()
 
 # A module the host loads: NAME.qmod, no "lib" prefix, hidden by default, exporting
