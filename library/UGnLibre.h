@@ -135,6 +135,36 @@ public:
     TDateTime GetTiempoCronometro(quint8 pByCronometro);
     TDateTime SumaATiempo(qint16 pSmCantidad, QChar pChUnidad, TDateTime pTDTiempo) const;
 
+    // --- calendar arithmetic
+    // The actual calendar ("A") counts calendar days; the commercial one ("C") has
+    // months of 30 days and years of 360. Leap years are every fourth year, with no
+    // century rule.
+    quint16 Year(TDateTime pTDFecha) const;
+    quint16 Month(TDateTime pTDFecha) const;
+    quint16 Day(TDateTime pTDFecha) const;
+    TDateTime EneroPrimero(TDateTime pDTFecha) const;
+    TDateTime DiciembreUltimo(TDateTime pDTFecha) const;
+    TDateTime PrimerDiaDelMes(TDateTime pDTFecha) const;
+    TDateTime UltimoDiaDelMes(TDateTime pDTFecha) const;
+    bool EsBisiesto(quint16 pWoAno) const;
+    // A month outside 1..12 moves into the year before or after; the day is held to
+    // the length of the month.
+    TDateTime EncodeDateC(qint16 pSmAno, qint16 pSmMes, qint16 pSmDia) const;
+    // Units A or Y (years), M (months), D (days), S (weeks), in either case.
+    TDateTime SumaAFecha(qint16 pSmCantidad, QChar pChUnidad, TDateTime pTDFecha, bool pBoAjusteUnDia) const;
+    // As SumaAFecha; days of the commercial calendar skip every day 31 on their way.
+    TDateTime SumaAFechaComerc(qint16 pSmCantidad, QChar pChUnidad, TDateTime pTDFecha, bool pBoAjusteUnDia,
+                               QChar pChTipoCalen) const;
+    void ValidarLimFecCalComInic(quint16 &pWoYear, quint16 &pWoMonth, quint16 &pWoDay) const;
+    void ValidarLimFecCalCom(quint16 &pWoYear, quint16 &pWoMonth, quint16 &pWoDay) const;
+    qint16 DiasEntre(TDateTime pDTFechaIni, TDateTime pDTFechaFin, const QString &pStTipoDeCalentario) const;
+    qint16 DiasEntreConsol(TDateTime pDTFechaIni, TDateTime pDTFechaFin,
+                           const QString &pStTipoDeCalentario) const;
+    // The date in the format of the suite's text settings, read at every call.
+    QString FechaServidor(TDateTime pDTFecha) const;
+    QString FormatearFecha(TDateTime pTDFecha, const QString &pStFormato) const;
+    QString NombreMes(qint16 pSmMes, QChar pChTipo) const;
+
     // --- error report
     // Reads the log rows of the company gSmCodigoEmpresa and the session through the
     // company data set's server and shows the report over them, the in-memory list's
@@ -178,6 +208,8 @@ private:
     void AgregarLinea(const QString &pStLinea);
     void EjecutarSQL(TCustomRemoteServer *pDcomCnction, const Variant &pVaParametros,
                      const QString &pStPrefijo);
+    TDateTime EncodeDateDoblado(int pInAno, int pInMes, int pInDia) const;
+    qint16 DiasComerciales(TDateTime pDTFechaIni, TDateTime pDTFechaFin, bool pBoConsolidado) const;
 
     std::unique_ptr<TfrxReport> FRptErrores;
 };

@@ -1,6 +1,8 @@
 #include "platform/rtl/SysUtils.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 Exception::Exception(const QString &message)
     : FMessage(message)
@@ -270,4 +272,16 @@ QString ChangeFileExt(const QString &fileName, const QString &extension)
     if (dot >= 0 && fileName.at(dot) == QLatin1Char('.'))
         return fileName.left(dot) + extension;
     return fileName + extension;
+}
+
+// ---------------------------------------------------------------------------------
+// Waiting
+
+void Sleep(unsigned milliseconds)
+{
+    if (milliseconds == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

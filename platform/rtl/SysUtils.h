@@ -149,3 +149,7 @@ PLATFORM_API QString ExtractFilePath(const QString &fileName);
 PLATFORM_API QString ExtractFileName(const QString &fileName);
 PLATFORM_API QString ExtractFileExt(const QString &fileName);
 PLATFORM_API QString ChangeFileExt(const QString &fileName, const QString &extension);
+
+// Suspends the calling thread for at least that many milliseconds without using the
+// processor; 0 only yields the rest of its time slice.
+PLATFORM_API void Sleep(unsigned milliseconds);
