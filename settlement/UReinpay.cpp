@@ -189,7 +189,8 @@ int TThLiquidador::EjecutarLiquidacion(QString &errorText)
     // connection is tried.
     Variant login = ArregloLogin(StrToInt(gStCodiEmpr), gStNombProg);
 
-    // 5. and 6.
+    // 5. and 6. An empty results array and no error text, then a new connection of
+    // the identity the protocol chooses.
     Variant resultados = ArregloVacio();
     Variant error = Variant(QString());
     ConfigurarConexion(*FDcomCnction);
