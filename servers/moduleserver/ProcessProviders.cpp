@@ -66,6 +66,18 @@ const QString BasePrototypes = QStringLiteral(
     "SELECT COD_PROT, NOM_PROT FROM nm_tprot WHERE cod_empr = :PCODEMPR AND tip_prot = 'N' "
     "ORDER BY COD_PROT");
 
+// The progress row of a company's session, as the settlement server keeps it; the
+// program and the user arrive without a value from the process-state display, and
+// then rows of every program and user of the session match. The freshest row first.
+const QString ProgressRow = QStringLiteral(
+    "SELECT COD_EMPR, RMT_IPRO, COD_USUA, COD_PROG, COD_EMPL, NOM_EMPL, NUM_RGPR, NRO_REGI, DES_RGPR "
+    "FROM GN_RGPRO "
+    "WHERE COD_EMPR = :PSM_COD_EMPR "
+    "AND RMT_IPRO = :PIN_RMT_IPRO "
+    "AND (:PST_COD_PROG IS NULL OR UPPER(RTRIM(COD_PROG)) = UPPER(RTRIM(:PST_COD_PROG))) "
+    "AND (:PST_COD_USUA IS NULL OR UPPER(RTRIM(COD_USUA)) = UPPER(RTRIM(:PST_COD_USUA))) "
+    "ORDER BY ACT_HORA DESC");
+
 } // namespace
 
 void ProcessProviders::addTo(TProviderRegistry &registry)
@@ -77,4 +89,5 @@ void ProcessProviders::addTo(TProviderRegistry &registry)
     registry.Add(TSqlProvider(QStringLiteral("DtsPNmTprot"), SettlementPrototype, poAllowCommandText));
     registry.Add(TSqlProvider(QStringLiteral("DtsPNmConce"), Concepts, poAllowCommandText));
     registry.Add(TSqlProvider(QStringLiteral("DtsPNmPrototipos"), BasePrototypes, 0));
+    registry.Add(TSqlProvider(QStringLiteral("DtsPGnRgpro"), ProgressRow, 0));
 }

@@ -83,13 +83,20 @@ SettlementRun::Outcome SettlementRun::run(const QList<Variant> &request)
     // 1. The contracts of the request.
     const QList<Contract> contracts = readContracts(request[ContractQuery].AsString());
 
-    // 2. Each contract in turn: the progress row first, so the client sees whom the
-    // server is on, the time the server spends on it, then what stops its settlement.
+    // 2. The session's progress row at item 0, before any contract: the last row of an
+    // earlier run of the same session never shows as this run's.
     Outcome outcome;
     outcome.contracts = int(contracts.size());
+    const int company = contracts.isEmpty() ? m_session.company : contracts.first().company;
+    writeProgress({company, 0, QString(), QString()}, 0, outcome.contracts,
+                  QStringLiteral("Iniciando la liquidación"));
+
+    // 3. Each contract in turn: the progress row first, so the client sees whom the
+    // server is on, the time the server spends on it, then what stops its settlement.
     const int paceMs = ServerFaults::paceMs();
     for (qsizetype i = 0; i < contracts.size(); ++i) {
-        writeProgress(contracts[i], int(i + 1), outcome.contracts);
+        writeProgress(contracts[i], int(i + 1), outcome.contracts,
+                      QStringLiteral("Liquidando el contrato %1").arg(contracts[i].number));
         if (paceMs > 0)
             QThread::msleep(static_cast<unsigned long>(paceMs));
         if (const std::optional<QString> problem = problemOf(contracts[i])) {
@@ -102,8 +109,8 @@ SettlementRun::Outcome SettlementRun::run(const QList<Variant> &request)
         ++outcome.problems;
     }
 
-    // 3. The session's log, and the answer.
-    writeLogHeader(contracts.isEmpty() ? m_session.company : contracts.first().company, outcome.problems > 0);
+    // 4. The session's log, and the answer.
+    writeLogHeader(company, outcome.problems > 0);
     outcome.resultCode = outcome.problems > 0 ? 1 : 0;
     outcome.elapsed = elapsedText(clock.elapsed());
     return outcome;
@@ -157,7 +164,7 @@ std::optional<QString> SettlementRun::problemOf(const Contract &contract)
     return std::nullopt;
 }
 
-void SettlementRun::writeProgress(const Contract &contract, int item, int count)
+void SettlementRun::writeProgress(const Contract &contract, int item, int count, const QString &description)
 {
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral(
@@ -173,7 +180,7 @@ void SettlementRun::writeProgress(const Contract &contract, int item, int count)
     query.addBindValue(contract.name);
     query.addBindValue(count);
     query.addBindValue(item);
-    query.addBindValue(QStringLiteral("Liquidando el contrato %1").arg(contract.number));
+    query.addBindValue(description);
     if (!query.exec())
         fail(QStringLiteral("No se pudo escribir el avance del proceso"), query);
 }

@@ -9,9 +9,9 @@
 
 #include <optional>
 
-// One settlement request as the settlement server carries it out here: the contracts
-// the request's query selects are taken one by one, each leaving the progress row of
-// the session (GN_RGPRO) and, where the contract cannot be settled, a row of the
+// One settlement request as the settlement server carries it out here: the session's
+// progress row (GN_RGPRO) starts at item 0, then the contracts the request's query
+// selects are taken one by one, each leaving the progress row of the session and, where the contract cannot be settled, a row of the
 // session's error log (GN_DLOGE). The settlement arithmetic itself is not this
 // server's business.
 class SettlementRun
@@ -52,7 +52,7 @@ private:
 
     QList<Contract> readContracts(const QString &statement);
     std::optional<QString> problemOf(const Contract &contract);
-    void writeProgress(const Contract &contract, int item, int count);
+    void writeProgress(const Contract &contract, int item, int count, const QString &description);
     void writeProblem(int company, const QString &text);
     void writeLogHeader(int company, bool withErrors);
 

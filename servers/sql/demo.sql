@@ -38,7 +38,8 @@ INSERT INTO bi_emple (cod_empr, cod_empl, cod_inte, nom_empl, ape_empl, rut_resi
   (1, 5234567890, 'E003', 'JOSE LUIS',      'MARTINEZ DIAZ', 'CL 80 # 20-31',  'C'),
   (1, 1098765432, 'E004', 'ANA LUCIA',      'TORRES VEGA',   'AV 68 # 3-12',   'S'),
   (1, 4400112233, 'E005', 'PEDRO',          'RAMIREZ SOTO',  'CL 26 # 50-01',  'U'),
-  (2, 2750000001, 'A001', 'LAURA',          'CASTRO MEJIA',  'AV URDANETA 12', 'S');
+  (2, 2750000001, 'A001', 'LAURA',          'CASTRO MEJIA',  'AV URDANETA 12', 'S'),
+  (1, 1020304050, 'E006', 'SANDRA MILENA',  'OSPINA CARDENAS', 'CL 53 # 9-44', 'C');
 
 INSERT INTO nm_pares (cod_empr, cod_pare, nom_pare, num_peri, tip_pago, dia_toma, tip_ende, por_ende, val_ende, dia_peri, cal_liqc, cal_liqi, cal_liqp, cal_liqv) VALUES
   (1, 1, 'PARAMETROS QUINCENALES', 24, 'Q', 15, 'N', 0, 0, 15, 'S', 'S', 'S', 'S'),
@@ -72,7 +73,13 @@ INSERT INTO nm_contr (cod_empr, cod_empl, nro_cont, tip_cont, tip_remu, por_remu
    'PRD02', 'T', 1, 2, 'A', 'N', NULL),
   (2, 2750000001, '000000000601', 'I', 'F', 100, 'B', '2016-04-04T00:00:00.000', '2016-04-04T00:00:00.000', NULL,
    5200000, 5000000, 400000, 0, 0, '2023-03-01T00:00:00.000', 380000, 0, 0,
-   'GER01', 'T', 1, 1, 'A', 'N', '2023-09-30T00:00:00.000');
+   'GER01', 'T', 1, 1, 'A', 'N', '2023-09-30T00:00:00.000'),
+  (1, 1020304050, '000000000701', 'I', 'F', 100, 'B', '2014-02-03T00:00:00.000', '2014-02-03T00:00:00.000', NULL,
+   3650000, 3400000, 150000, 0, 0, '2023-03-01T00:00:00.000', 140000, 0, 0,
+   'ADM01', 'T', 1, 1, 'A', 'N', '2023-10-31T00:00:00.000'),
+  (1, 1020304050, '000000000702', 'F', 'F', 100, 'B', '2021-06-01T00:00:00.000', '2021-06-01T00:00:00.000', '2024-05-31T00:00:00.000',
+   1450000, 1300000, 0, 0, 0, '2023-03-01T00:00:00.000', 0, 0, 0,
+   'PRD02', 'T', 1, 2, 'A', 'N', NULL);
 
 INSERT INTO nm_disrf (cod_empr, cod_empl, nro_cont, tip_dirf, fec_vige, val_dirf, ing_gra1, ing_gra2, por_sem1, por_sem2, dia_sem1, dia_sem2, man_depe, val_salu, vig_salu) VALUES
   (1, 3012345678, '000000000101', 'P', '2023-01-01T00:00:00.000', 0, 0, 0, 4.5, 0, 180, 0, 'N', 180000, '2023-01-01T00:00:00.000'),
@@ -81,17 +88,27 @@ INSERT INTO nm_disrf (cod_empr, cod_empl, nro_cont, tip_dirf, fec_vige, val_dirf
   (1, 5234567890, '000000000301', 'P', '2022-01-01T00:00:00.000', 0, 0, 0, 0,   0, 0,   0, 'N', 124000, '2022-01-01T00:00:00.000'),
   (1, 1098765432, '000000000401', 'P', '2023-01-01T00:00:00.000', 0, 0, 0, 0,   0, 0,   0, 'N', 88000,  '2023-01-01T00:00:00.000'),
   (1, 4400112233, '000000000501', 'P', '2023-01-01T00:00:00.000', 0, 0, 0, 0,   0, 0,   0, 'N', 72000,  '2023-01-01T00:00:00.000'),
-  (2, 2750000001, '000000000601', 'P', '2023-01-01T00:00:00.000', 0, 0, 0, 6.2, 0, 180, 0, 'N', 208000, '2023-01-01T00:00:00.000');
+  (2, 2750000001, '000000000601', 'P', '2023-01-01T00:00:00.000', 0, 0, 0, 6.2, 0, 180, 0, 'N', 208000, '2023-01-01T00:00:00.000'),
+  (1, 1020304050, '000000000701', 'P', '2023-01-01T00:00:00.000', 0, 0, 0, 0,   0, 0,   0, 'S', 146000, '2023-01-01T00:00:00.000'),
+  (1, 1020304050, '000000000702', 'P', '2023-01-01T00:00:00.000', 0, 0, 0, 0,   0, 0,   0, 'N', 58000,  '2023-01-01T00:00:00.000');
 
--- Registered for reinstatement: all but employee 4400112233; 1098765432 has no
--- leaving date recorded yet.
+-- Registered for reinstatement: all but employee 4400112233 and the second contract
+-- of 1020304050; 1098765432 has no leaving date recorded yet.
+--
+-- The demonstration run: employee 1020304050 (SANDRA MILENA OSPINA CARDENAS, company
+-- 1) has two active contracts. The first, 000000000701, is registered with its leaving
+-- date (2023-10-31), so the process form validates the run and asks the settlement
+-- server for it; the second, 000000000702, is not registered, so the server rejects it
+-- ("El contrato 000000000702 del empleado 1020304050 no está en el registro de
+-- reintegros.") and the run ends with the server's log rows in the error report.
 INSERT INTO NM_SENRE (COD_EMPR, COD_EMPL, NRO_CONT, FEC_DEJA, FEC_REIN, OBS_SENR) VALUES
   (1, 3012345678, '000000000101', '2023-06-30T00:00:00.000', '2024-02-01T00:00:00.000', 'REINTEGRO POR FALLO JUDICIAL'),
   (1, 79456123,   '000000000201', '2023-08-15T00:00:00.000', '2024-03-01T00:00:00.000', 'REINTEGRO ORDENADO'),
   (1, 79456123,   '000000000202', '2023-08-15T00:00:00.000', '2024-03-01T00:00:00.000', 'REINTEGRO ORDENADO'),
   (1, 5234567890, '000000000301', '2022-11-30T00:00:00.000', NULL,                      'CONTRATO INACTIVO'),
   (1, 1098765432, '000000000401', NULL,                      '2024-04-01T00:00:00.000', 'SIN FECHA DE DEJACION'),
-  (2, 2750000001, '000000000601', '2023-09-30T00:00:00.000', '2024-05-02T00:00:00.000', 'REINTEGRO VOLUNTARIO');
+  (2, 2750000001, '000000000601', '2023-09-30T00:00:00.000', '2024-05-02T00:00:00.000', 'REINTEGRO VOLUNTARIO'),
+  (1, 1020304050, '000000000701', '2023-10-31T00:00:00.000', '2024-04-15T00:00:00.000', 'REINTEGRO POR ACUERDO');
 
 INSERT INTO nm_tprot (cod_empr, cod_prot, nom_prot, tip_prot) VALUES
   (1, 1,  'LIQUIDACION POR REINTEGRO', 'P'),

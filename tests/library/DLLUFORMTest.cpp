@@ -164,7 +164,7 @@ TEST_F(DLLUFORMTest, TagZeroListsEveryRowAtOnceAndAcceptReturnsTheValuesOfTheNam
         button->Variables().Add(name);
     WhenShown([](TCaptura &captura) {
         EXPECT_EQ(captura.Caption(), " Lista de Empleados");
-        ASSERT_EQ(captura.CdsTmp->RecordCount(), 5);
+        ASSERT_EQ(captura.CdsTmp->RecordCount(), 6);
         EXPECT_TRUE(captura.BitBtnAceptar->Enabled());
         EXPECT_FALSE(captura.VNDBQbe1->Flat());
         EXPECT_EQ(captura.CdsTmp->FieldByName("COD_EMPL")->DisplayLabel(), "Identificación");
@@ -260,7 +260,7 @@ TEST_F(DLLUFORMTest, AnyLineHoldingWhereMakesTheCriteriaJoinWithAnd)
     // After a statement the server refused, the next lookup runs as ever.
     button->SetTag(0);
     WhenShown([](TCaptura &captura) {
-        EXPECT_EQ(captura.CdsTmp->RecordCount(), 5);
+        EXPECT_EQ(captura.CdsTmp->RecordCount(), 6);
         captura.BitBtnAceptar->Click();
     });
     EXPECT_TRUE(EjecutarCapturaLupa(button));

@@ -322,6 +322,47 @@ TEST_F(ModuleServerTest, EveryCallAndProviderOpeningIsReportedToTheCallLog)
     EXPECT_TRUE(records[5].error.isEmpty());
 }
 
+TEST_F(ModuleServerTest, TheProgressRowOfASessionMatchesAnyProgramAndUserSentWithoutAValue)
+{
+    call("EjecutarSQL", VarArrayOf({Variant("INSERT INTO GN_RGPRO (ACT_HORA, COD_EMPR, RMT_IPRO, COD_USUA, COD_PROG, COD_EMPL, "
+                                            "NOM_EMPL, NUM_RGPR, NRO_REGI, DES_RGPR) VALUES "
+                                            "('2024-03-15T10:00:00.000', 1, 77, 'USR01   ', 'VReinpay', 79456123, "
+                                            "'CARLOS ANDRES PEREZ LOPEZ', 2, 1, 'Liquidando el contrato 000000000201')")}));
+    struct Case
+    {
+        const char *label;
+        int company;
+        int session;
+        const char *program;
+        const char *user;
+        bool found;
+    };
+    const Case cases[] = {
+        {"program and user without a value", 1, 77, nullptr, nullptr, true},
+        {"program and user given, in another case", 1, 77, "vreinpay", "usr01", true},
+        {"another user", 1, 77, nullptr, "OTRO", false},
+        {"another session", 1, 78, nullptr, nullptr, false},
+        {"another company", 2, 77, nullptr, nullptr, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        TParams params;
+        params.CreateParam(ftSmallint, "PSM_COD_EMPR", ptInput).SetValue(Variant(c.company));
+        params.CreateParam(ftInteger, "PIN_RMT_IPRO", ptInput).SetValue(Variant(c.session));
+        TParam &program = params.CreateParam(ftString, "PST_COD_PROG", ptInput);
+        TParam &user = params.CreateParam(ftString, "PST_COD_USUA", ptInput);
+        if (c.program)
+            program.SetValue(Variant(c.program));
+        if (c.user)
+            user.SetValue(Variant(c.user));
+        const QString packet = VarToStr(openProvider("DtsPGnRgpro", QString(), params));
+        EXPECT_TRUE(packet.contains("attrname=\"NRO_REGI\""));
+        EXPECT_EQ(packet.contains("COD_EMPL=\"79456123\""), c.found);
+        EXPECT_EQ(packet.contains("NOM_EMPL=\"CARLOS ANDRES PEREZ LOPEZ\""), c.found);
+        EXPECT_EQ(packet.contains("NUM_RGPR=\"2\" NRO_REGI=\"1\""), c.found);
+    }
+}
+
 // The delay is a floor the answer cannot come before; the answer itself is the real one.
 TEST_F(ModuleServerTest, APlantedDelayMakesASlowButCorrectAnswer)
 {

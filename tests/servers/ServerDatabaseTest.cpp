@@ -62,8 +62,8 @@ TEST_F(ServerDatabaseTest, AMissingDatabaseIsCreatedWithTheDemonstrationRows)
         const char *table;
         int rows;
     } tables[] = {
-        {"GN_EMPRE", 2}, {"gn_paise", 3}, {"gn_divip", 11}, {"GN_PROGR", 5}, {"bi_emple", 6},
-        {"nm_contr", 7}, {"nm_disrf", 7}, {"NM_SENRE", 6}, {"nm_tprot", 6}, {"nm_conce", 5},
+        {"GN_EMPRE", 2}, {"gn_paise", 3}, {"gn_divip", 11}, {"GN_PROGR", 5}, {"bi_emple", 7},
+        {"nm_contr", 9}, {"nm_disrf", 9}, {"NM_SENRE", 7}, {"nm_tprot", 6}, {"nm_conce", 5},
         {"nm_tinde", 4}, {"nm_gprot", 3}, {"nm_pares", 2}, {"GN_LOGPR", 1}, {"GN_DLOGE", 2},
         {"GN_RGPRO", 0}, {"GN_DLOGF", 0}, {"GN_CORMT", 0},
     };
@@ -154,21 +154,26 @@ TEST_F(ServerDatabaseTest, TheContractQueryListsTheActiveContractsOfAnEmployee)
         int company;
         const char *employee;
         int contracts;
+        const char *first;
     } cases[] = {
-        {1, "79456123", 2},     // two active contracts
-        {1, "3012345678", 1},   // identification above 2^31
-        {1, "5234567890", 0},   // its only contract is inactive
-        {2, "3012345678", 0},   // another company's employee
-        {2, "2750000001", 1},
+        {1, "79456123", 2, "000000000201"},     // two active contracts
+        {1, "1020304050", 2, "000000000701"},   // the registered one first, the other rejected by the settlement
+        {1, "3012345678", 1, "000000000101"},   // identification above 2^31
+        {1, "5234567890", 0, nullptr},          // its only contract is inactive
+        {2, "3012345678", 0, nullptr},          // another company's employee
+        {2, "2750000001", 1, "000000000601"},
     };
     for (const auto &c : cases) {
         QSqlQuery rows;
         ASSERT_EQ(run(connection.database(), contractQuery(c.company, c.employee), {}, &rows), QString()) << c.employee;
         ASSERT_EQ(rows.record().count(), 106);
-        int found = 0;
+        QStringList found;
         while (rows.next())
-            ++found;
-        EXPECT_EQ(found, c.contracts) << c.employee;
+            found.append(rows.value("nro_cont").toString());
+        EXPECT_EQ(found.size(), c.contracts) << c.employee;
+        if (c.first && !found.isEmpty()) {
+            EXPECT_EQ(found.first(), c.first) << c.employee;
+        }
     }
 }
 
@@ -227,7 +232,7 @@ TEST_F(ServerDatabaseTest, TheSuiteStatementsRunUnchanged)
 TEST_F(ServerDatabaseTest, TheEmployeeLookupListsTheContractsRegisteredForReinstatement)
 {
     const QString lookup = employeeLookupLines().join("\r\n");
-    EXPECT_EQ(count(connection.database(), "SELECT COUNT(*) FROM (" + lookup + ")"), 5);
+    EXPECT_EQ(count(connection.database(), "SELECT COUNT(*) FROM (" + lookup + ")"), 6);
 
     QSqlQuery rows;
     ASSERT_EQ(run(connection.database(), "SELECT FEC_DEJA FROM NM_SENRE WHERE COD_EMPR = 1 AND NRO_CONT = ? AND COD_EMPL = ?",

@@ -260,7 +260,7 @@ TEST_F(DReinpayTest, ContractQueryOfOneEmployeeKeepsIdentificationsAbove2To31)
     // The select list names reg_sala twice; the repeated column travels as reg_sala_1,
     // which has no persistent field.
     DtmReinpay->QryNmContr->Open();
-    EXPECT_EQ(DtmReinpay->QryNmContr->RecordCount(), 6);
+    EXPECT_EQ(DtmReinpay->QryNmContr->RecordCount(), 8);
     ExpectPacketTypesMatchFields(*DtmReinpay->QryNmContr);
 
     const struct
@@ -334,7 +334,7 @@ TEST_F(DReinpayTest, RejectedStatementsReachTheCallerAndTextParametersStayValues
     temporal.SetCommandText("SELECT COUNT(*) AS FILAS FROM NM_SENRE");
     temporal.Params().Clear();
     temporal.Open();
-    EXPECT_EQ(temporal.Fields(0)->AsInteger(), 6) << "the register lost rows";
+    EXPECT_EQ(temporal.Fields(0)->AsInteger(), 7) << "the register lost rows";
 }
 
 } // namespace

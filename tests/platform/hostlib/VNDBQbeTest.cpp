@@ -120,7 +120,7 @@ TEST_F(VNDBQbeTest, CriteriaAreBoundAsParametersAndNeverChangeTheStatement)
         EXPECT_EQ(Cds->RecordCount(), Rows(c.where));
         EXPECT_EQ(Qbe->Criterios().value(c.field), c.text);
     }
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM NM_SENRE").toInt(), 6);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM NM_SENRE").toInt(), 7);
     EXPECT_EQ(Cds->Params().ParamByName("QBE_1").AsString(), "E00%%");
 }
 

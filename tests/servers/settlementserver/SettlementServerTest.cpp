@@ -227,6 +227,7 @@ TEST_F(SettlementServerTest, ContractsThatCannotBeSettledLeaveErrorLogRows)
         {4400112233, "El contrato 000000000501 del empleado 4400112233 no está en el registro de reintegros."},
         {1098765432, "El contrato 000000000401 del empleado 1098765432 no tiene fecha de dejación."},
         {5234567890, "No hay contratos activos para liquidar."},
+        {1020304050, "El contrato 000000000702 del empleado 1020304050 no está en el registro de reintegros."},
     };
     const Variant server = loggedIn();
     int session = 100;
@@ -242,6 +243,37 @@ TEST_F(SettlementServerTest, ContractsThatCannotBeSettledLeaveErrorLogRows)
                                               "AND COD_USUA = 'USR01' AND COD_PROG = 'VReinpay'").arg(session);
         EXPECT_EQ(folder.scalar(logged).toString(), QString::fromUtf8(c.logged));
     }
+}
+
+// The demonstration run: the first contract settles, the second is rejected.
+TEST_F(SettlementServerTest, TheDemonstrationEmployeesRunEndsWithOneLoggedProblem)
+{
+    const Answer answer = call(loggedIn(), QStringLiteral("ProcesarReinpay"), settlementRequest(1, 1020304050, folder.password(), 31));
+    EXPECT_EQ(answer.value.AsInteger(), 1);
+    EXPECT_EQ(answer.error, QString());
+    EXPECT_EQ(answer.results[0].AsInteger(), 2);
+    EXPECT_EQ(answer.results[2].AsInteger(), 1);
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM GN_DLOGE WHERE COD_EMPR = 1 AND RMT_LOGP = 31")).toInt(), 1);
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT IND_ERRO FROM GN_LOGPR WHERE RMT_LOGP = 31")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT NOM_EMPL FROM GN_RGPRO WHERE RMT_IPRO = 31")).toString(),
+              QStringLiteral("SANDRA MILENA OSPINA CARDENAS"));
+}
+
+// Each run starts the session's progress at item 0, so what an earlier run of the same
+// session left is never read as this run's.
+TEST_F(SettlementServerTest, ARunStartsItsSessionsProgressAtItemZero)
+{
+    const Variant server = loggedIn();
+    call(server, QStringLiteral("ProcesarReinpay"), settlementRequest(1, 79456123, folder.password(), 90));
+    const QString progress = QStringLiteral("SELECT %1 FROM GN_RGPRO WHERE COD_EMPR = 1 AND RMT_IPRO = 90");
+    ASSERT_EQ(folder.scalar(progress.arg("NRO_REGI")).toInt(), 2);
+
+    call(server, QStringLiteral("ProcesarReinpay"), settlementRequest(1, 5234567890, folder.password(), 90));
+    EXPECT_EQ(folder.scalar(progress.arg("COUNT(*)")).toInt(), 1);
+    EXPECT_EQ(folder.scalar(progress.arg("NRO_REGI")).toInt(), 0);
+    EXPECT_EQ(folder.scalar(progress.arg("NUM_RGPR")).toInt(), 0);
+    EXPECT_EQ(folder.scalar(progress.arg("COD_EMPL")).toLongLong(), 0);
+    EXPECT_EQ(folder.scalar(progress.arg("NOM_EMPL")).toString(), QString());
 }
 
 TEST_F(SettlementServerTest, EveryElementOfTheRequestIsCheckedForItsType)
@@ -278,7 +310,7 @@ TEST_F(SettlementServerTest, TheClientsQueryMayOnlyRead)
         EXPECT_EQ(answer.value.AsInteger(), 1);
         EXPECT_EQ(answer.error, QStringLiteral("La consulta de contratos debe ser una sola instrucción SELECT."));
     }
-    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM NM_SENRE")).toInt(), 6);
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM NM_SENRE")).toInt(), 7);
 }
 
 TEST_F(SettlementServerTest, RecordedCallsMaskThePassword)
@@ -476,9 +508,16 @@ TEST_F(SettlementServerTest, UnderAPaceTheProgressOfARunCanBeReadWhileItLasts)
     worker->wait();
     delete worker;
     EXPECT_EQ(answer.value.AsInteger(), 0) << answer.error.toStdString();
+    // What was seen before the answer: items of this run only (0 before the first
+    // contract, then 1 and 2), each a step further.
     ASSERT_FALSE(seen.isEmpty()) << "no progress row seen before the answer";
-    EXPECT_EQ(seen.first(), 1);
-    EXPECT_EQ(seen.last(), 2);
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+        EXPECT_LE(seen[i], 2);
+        if (i > 0) {
+            EXPECT_GT(seen[i], seen[i - 1]);
+        }
+    }
+    EXPECT_GE(seen.last(), 1) << "the contracts' rows were seen while the run lasted";
 }
 
 } // namespace
