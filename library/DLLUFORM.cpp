@@ -281,6 +281,8 @@ void TCaptura::CreateGrid()
     DBGrid1 = Place<TVarnelDBgrid>(this, this, QStringLiteral("DBGrid1"), 13, 50, 546, 327);
     DBGrid1->SetDataSource(Datos1);
     DBGrid1->SetReadOnly(true);
+    DBGrid1->SetOptions(dgAlwaysShowEditor | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs
+                        | dgConfirmDelete | dgCancelOnExit);
     DBGrid1->SetColorFilaA(clWhite);
     DBGrid1->SetColorFilaB(clInfoBk);
     DBGrid1->SetColorFoco(clHighlight);
@@ -414,16 +416,16 @@ void TCaptura::edtBusquedaChange(TComponent *)
         RestoreSearchText();
         return;
     }
-    // 3. The first row that begins with it, letter case aside; none keeps the row.
-    if (FieldFamily(field->DataType()) == TFieldFamily::Text)
-        LocateText(*field, value.AsString());
-    else
-        CdsTmp->Locate(fieldName, value, loCaseInsensitive | loPartialKey);
+    // 3. The first row whose text begins with the value's text, letter case aside;
+    // none keeps the row.
+    LocatePrefix(*field, VarToStr(value));
 }
 
-// The same search as the data set's partial, case-insensitive Locate on a text column,
-// over the column's texts gathered once per opening and column.
-bool TCaptura::LocateText(const TField &field, const QString &text)
+// The first row whose text in the column begins with the prefix, letter case aside,
+// becomes the current one; the same for every type of column, so that "301" finds
+// 3012345678 as "ca" finds "CARLOS". The texts are gathered once per opening and
+// column, then each keystroke scans them as one plain list.
+bool TCaptura::LocatePrefix(const TField &field, const QString &prefix)
 {
     const int rows = CdsTmp->RecordCount();
     if (FSearchColumn.FieldName != field.FieldName() || int(FSearchColumn.Folded.size()) != rows) {
@@ -432,12 +434,12 @@ bool TCaptura::LocateText(const TField &field, const QString &text)
         const int current = CdsTmp->RecNo();
         CdsTmp->DisableControls();
         for (CdsTmp->First(); !CdsTmp->Eof(); CdsTmp->Next())
-            FSearchColumn.Folded.push_back(field.RawValue().toString().toCaseFolded());
+            FSearchColumn.Folded.push_back(field.AsString().toCaseFolded());
         if (current > 0)
             CdsTmp->SetRecNo(current);
         CdsTmp->EnableControls();
     }
-    const QString folded = text.toCaseFolded();
+    const QString folded = prefix.toCaseFolded();
     for (size_t i = 0; i < FSearchColumn.Folded.size(); ++i) {
         if (FSearchColumn.Folded[i].startsWith(folded)) {
             CdsTmp->SetRecNo(int(i) + 1);

@@ -80,10 +80,9 @@ private:
     void CreateData();
     void FillFieldChooser();
     void RestoreSearchText();
-    bool LocateText(const TField &field, const QString &text);
+    bool LocatePrefix(const TField &field, const QString &prefix);
 
-    // The texts of the column searched last, folded to one letter case, in row order:
-    // each keystroke then scans them as one plain list instead of walking the records.
+    // The texts of the column searched last, folded to one letter case, in row order.
     struct TSearchColumn
     {
         QString FieldName;

@@ -8,7 +8,49 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyle>
 #include <QTableView>
+
+#include <functional>
+
+// The indicator column: a narrow header at the left of the rows whose section of the
+// current row carries the platform's black arrow.
+class TGridIndicator : public QHeaderView
+{
+public:
+    static constexpr int Width = 12;
+
+    TGridIndicator(QWidget *parent, std::function<int()> currentRow)
+        : QHeaderView(Qt::Vertical, parent)
+        , FCurrentRow(std::move(currentRow))
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setFixedWidth(Width);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        if (logicalIndex != FCurrentRow())
+            return;
+        const QPoint centre = rect.center();
+        const QPolygon arrow({centre + QPoint(-2, -4), centre + QPoint(2, 0), centre + QPoint(-2, 4)});
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::black);
+        painter->setBrush(Qt::black);
+        painter->drawPolygon(arrow);
+        painter->restore();
+    }
+
+private:
+    std::function<int()> FCurrentRow;
+};
 
 TDBGrid::TDBGrid(TComponent *owner)
     : TWinControl(owner, new QTableView)
@@ -20,8 +62,10 @@ TDBGrid::TDBGrid(TComponent *owner)
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    view->verticalHeader()->hide();
+    FIndicator = new TGridIndicator(view, [this] { return CurrentRow(); });
+    view->setVerticalHeader(FIndicator);
+    FIndicator->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    SetOptions(FOptions);
     WatchWidget(view->viewport());
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
                      [this](const QModelIndex &current) { CurrentCellChanged(current.row(), current.column()); });
@@ -85,9 +129,27 @@ void TDBGrid::SetSelectedIndex(int index)
     FollowCursor();
 }
 
+void TDBGrid::SetOptions(TDBGridOptions options)
+{
+    FOptions = options;
+    QTableView *view = TableView();
+    view->horizontalHeader()->setVisible(options & dgTitles);
+    FIndicator->setVisible(options & dgIndicator);
+    view->horizontalHeader()->setSectionResizeMode((options & dgColumnResize) ? QHeaderView::Interactive
+                                                                              : QHeaderView::Fixed);
+    view->setShowGrid(options & (dgColLines | dgRowLines));
+}
+
 QVariant TDBGrid::CellBackground(int, int) const
 {
     return {};
+}
+
+Qt::Alignment TDBGrid::CellAlignment(const TField *field) const
+{
+    const TFieldFamily family = field ? FieldFamily(field->DataType()) : TFieldFamily::Unknown;
+    const bool number = family == TFieldFamily::Integer || family == TFieldFamily::Float;
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 void TDBGrid::Resized()
@@ -161,16 +223,13 @@ void TDBGrid::Relayout()
     for (const TColumn *column : VisibleColumns())
         shown.push_back(column->Field());
     FSyncing = true;
-    FModel->Reset(open ? dataSet : nullptr, shown);
-    const QFontMetrics metrics(TableView()->font());
+    RunHandler([&] { FModel->Reset(open ? dataSet : nullptr, shown); });
     const std::vector<TColumn *> columns = VisibleColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const TColumn *column = columns[i];
         int width = column->Width();
-        if (width <= 0 && column->Field()) {
-            const int title = metrics.horizontalAdvance(FModel->headerData(int(i), Qt::Horizontal, Qt::DisplayRole).toString());
-            width = qMax(metrics.averageCharWidth() * qBound(4, column->Field()->DisplayWidth(), 40), title) + 12;
-        }
+        if (width <= 0 && column->Field())
+            width = DefaultColumnWidth(int(i), *column->Field());
         if (width > 0)
             TableView()->setColumnWidth(int(i), width);
     }
@@ -178,6 +237,28 @@ void TDBGrid::Relayout()
     if (FSelectedIndex >= int(columns.size()))
         FSelectedIndex = 0;
     FollowCursor();
+}
+
+// The field's display width in the widest digit, or the title when that is wider,
+// plus what the view keeps around a text: the text margins on both sides of a cell
+// and the grid line, or the header's margins.
+int TDBGrid::DefaultColumnWidth(int section, const TField &field) const
+{
+    const QTableView *view = TableView();
+    const QStyle *style = view->style();
+    const QFontMetrics cellFont(view->font());
+    int widestDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widestDigit = qMax(widestDigit, cellFont.horizontalAdvance(QLatin1Char(digit)));
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int gridLine = view->showGrid() ? 1 : 0;
+    const int cells = field.DisplayWidth() * widestDigit + 2 * textMargin + gridLine;
+
+    const QHeaderView *header = view->horizontalHeader();
+    const QString title = FModel->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int titleWidth = QFontMetrics(header->font()).horizontalAdvance(title) + 2 * headerMargin + gridLine;
+    return qMax(cells, (FOptions & dgTitles) ? titleWidth : 0);
 }
 
 void TDBGrid::FollowCursor()
@@ -192,6 +273,13 @@ void TDBGrid::FollowCursor()
     if (cell.isValid())
         TableView()->scrollTo(cell);
     FSyncing = false;
+    FIndicator->viewport()->update();
+}
+
+int TDBGrid::CurrentRow() const
+{
+    const TDataSet *dataSet = DataSet();
+    return dataSet && dataSet->Active() ? dataSet->RecNo() - 1 : -1;
 }
 
 void TDBGrid::CurrentCellChanged(int row, int column)

@@ -15,13 +15,18 @@ void TDBGridModel::Reset(TDataSet *dataSet, std::vector<TField *> fields)
     FDataSet = dataSet;
     FFields = std::move(fields);
     FRows.clear();
-    FStale = true;
+    try {
+        ReadRows();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
     endResetModel();
 }
 
 void TDBGridModel::CurrentRecordChanged()
 {
-    if (FStale || !FDataSet)
+    if (FScanning || !FDataSet)
         return;
     const int row = FDataSet->RecNo() - 1;
     if (row < 0 || row >= int(FRows.size()))
@@ -38,9 +43,7 @@ void TDBGridModel::TitlesChanged()
 
 int TDBGridModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !FDataSet || !FDataSet->Active())
-        return 0;
-    return FDataSet->RecordCount();
+    return parent.isValid() ? 0 : int(FRows.size());
 }
 
 int TDBGridModel::columnCount(const QModelIndex &parent) const
@@ -54,10 +57,9 @@ QVariant TDBGridModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::BackgroundRole)
         return FGrid->CellBackground(index.row(), index.column());
-    if (role != Qt::DisplayRole)
-        return {};
-    EnsureRows();
-    if (index.row() >= int(FRows.size()))
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(FGrid->CellAlignment(FFields[std::size_t(index.column())]));
+    if (role != Qt::DisplayRole || index.row() >= int(FRows.size()))
         return {};
     const QStringList &texts = FRows[std::size_t(index.row())];
     return index.column() < texts.size() ? texts[index.column()] : QString();
@@ -76,27 +78,57 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
     return column->Field() ? column->Field()->DisplayLabel() : column->FieldName();
 }
 
-// One pass over the records with the controls held still, the cursor put back where
-// it was. A failure part way keeps the rows read so far.
-void TDBGridModel::EnsureRows() const
+namespace {
+
+// Holds a data set's controls still while its cursor walks the records, and puts the
+// cursor back where it was however the walk ends.
+class TCursorWalk
 {
-    if (!FStale || FScanning || !FDataSet || !FDataSet->Active())
-        return;
-    FScanning = true;
-    FRows.clear();
-    const int current = FDataSet->RecNo();
-    FDataSet->DisableControls();
-    try {
-        FRows.reserve(std::size_t(FDataSet->RecordCount()));
-        for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next())
-            FRows.push_back(CurrentTexts());
-        if (current > 0)
-            FDataSet->SetRecNo(current);
-    } catch (...) {
+public:
+    explicit TCursorWalk(TDataSet &dataSet) : FDataSet(dataSet), FRecNo(dataSet.RecNo()) { FDataSet.DisableControls(); }
+    ~TCursorWalk()
+    {
+        try {
+            if (FRecNo > 0 && FDataSet.Active() && FDataSet.RecNo() != FRecNo)
+                FDataSet.SetRecNo(FRecNo);
+        } catch (...) {
+            // The walk's own error is the one the caller hears of.
+        }
+        FDataSet.EnableControls();
     }
-    FDataSet->EnableControls();
-    FStale = false;
-    FScanning = false;
+    TCursorWalk(const TCursorWalk &) = delete;
+    TCursorWalk &operator=(const TCursorWalk &) = delete;
+
+private:
+    TDataSet &FDataSet;
+    const int FRecNo;
+};
+
+// Marks a scan for the grid, which then ignores what the data set tells meanwhile.
+class TScanMark
+{
+public:
+    explicit TScanMark(bool &scanning) : FScanning(scanning) { FScanning = true; }
+    ~TScanMark() { FScanning = false; }
+    TScanMark(const TScanMark &) = delete;
+    TScanMark &operator=(const TScanMark &) = delete;
+
+private:
+    bool &FScanning;
+};
+
+} // namespace
+
+// One pass over the records; the data set tells of no scroll while it runs.
+void TDBGridModel::ReadRows()
+{
+    if (FScanning || !FDataSet || !FDataSet->Active())
+        return;
+    const TScanMark scan(FScanning);
+    const TCursorWalk walk(*FDataSet);
+    FRows.reserve(std::size_t(FDataSet->RecordCount()));
+    for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next())
+        FRows.push_back(CurrentTexts());
 }
 
 QStringList TDBGridModel::CurrentTexts() const

@@ -9,14 +9,16 @@ class TDBGrid;
 class TField;
 
 // The rows of a grid's data set as the view reads them. The data set has one cursor,
-// so the texts are read in one pass (controls held still) the first time the view
-// asks after a change, and kept until the next change.
+// so the texts are read in one pass when the grid lays its columns out (controls held
+// still, the cursor put back where it was) and kept until the next change.
 class TDBGridModel : public QAbstractTableModel
 {
 public:
     explicit TDBGridModel(TDBGrid *grid);
 
-    // The data set and the field of each column (null: an empty column).
+    // The data set and the field of each column (null: an empty column); the rows are
+    // read anew. A failure while reading them reaches the caller, with the rows read
+    // so far kept and the cursor where it was.
     void Reset(TDataSet *dataSet, std::vector<TField *> fields);
     // The current record changed: its row is read again.
     void CurrentRecordChanged();
@@ -29,13 +31,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    void EnsureRows() const;
+    void ReadRows();
     QStringList CurrentTexts() const;
 
     TDBGrid *FGrid;
     TDataSet *FDataSet = nullptr;
     std::vector<TField *> FFields;
-    mutable std::vector<QStringList> FRows;
-    mutable bool FStale = true;
-    mutable bool FScanning = false;
+    std::vector<QStringList> FRows;
+    bool FScanning = false;
 };

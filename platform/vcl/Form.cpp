@@ -184,6 +184,20 @@ bool AnyControl(const TWinControl *parent, F &&visit)
     return false;
 }
 
+// The first button of the form that can take a click and has the role (Default or
+// Cancel); null when none has.
+TButton *ButtonWithRole(const TWinControl *form, bool (TButton::*role)() const)
+{
+    TButton *found = nullptr;
+    AnyControl(form, [&](TControl *control) {
+        auto *button = dynamic_cast<TButton *>(control);
+        if (button && (button->*role)() && button->CanFocus())
+            found = button;
+        return found != nullptr;
+    });
+    return found;
+}
+
 // Foreign windows of the host (not windows of this process) are wrapped once.
 QWindow *HostWindow(HWND handle)
 {
@@ -379,6 +393,7 @@ bool TForm::CloseQuery()
 void TForm::SetActiveControl(TWinControl *control)
 {
     FocusControl(control);
+    FStartControl = control;
 }
 
 void TForm::FocusControl(TWinControl *control)
@@ -415,6 +430,12 @@ void TForm::SetBorderIcons(TBorderIcons icons)
 
 void TForm::ControlRemoved(TControl *control)
 {
+    for (TControl *c = FStartControl; c; c = c->Parent()) {
+        if (c == control) {
+            FStartControl = nullptr;
+            break;
+        }
+    }
     for (TControl *c = FActiveControl; c; c = c->Parent()) {
         if (c == control) {
             FActiveControl = nullptr;
@@ -452,15 +473,9 @@ bool TForm::IsDialogKey(TWinControl *target, QChar key) const
     case 9:
         return true;
     case 13:
-        return dynamic_cast<TButton *>(target) || AnyControl(this, [](TControl *control) {
-                   auto *button = dynamic_cast<TButton *>(control);
-                   return button && button->Default() && button->CanFocus();
-               });
+        return dynamic_cast<TButton *>(target) || ButtonWithRole(this, &TButton::Default);
     case 27:
-        return AnyControl(this, [](TControl *control) {
-            auto *button = dynamic_cast<TButton *>(control);
-            return button && button->Cancel() && button->CanFocus();
-        });
+        return ButtonWithRole(this, &TButton::Cancel);
     default:
         return false;
     }
@@ -470,33 +485,15 @@ bool TForm::IsDialogKey(TWinControl *target, QChar key) const
 void TForm::DefaultKey()
 {
     TButton *target = dynamic_cast<TButton *>(FActiveControl);
-    if (!target || !target->CanFocus()) {
-        target = nullptr;
-        AnyControl(this, [&](TControl *control) {
-            auto *button = dynamic_cast<TButton *>(control);
-            if (button && button->Default() && button->CanFocus()) {
-                target = button;
-                return true;
-            }
-            return false;
-        });
-    }
+    if (!target || !target->CanFocus())
+        target = ButtonWithRole(this, &TButton::Default);
     if (target)
         RunHandler([target] { target->Click(); });
 }
 
 void TForm::CancelKey()
 {
-    TButton *cancel = nullptr;
-    AnyControl(this, [&](TControl *control) {
-        auto *button = dynamic_cast<TButton *>(control);
-        if (button && button->Cancel() && button->CanFocus()) {
-            cancel = button;
-            return true;
-        }
-        return false;
-    });
-    if (cancel)
+    if (TButton *cancel = ButtonWithRole(this, &TButton::Cancel))
         RunHandler([cancel] { cancel->Click(); });
 }
 
@@ -565,12 +562,15 @@ void TForm::PlaceOnScreen()
     FWindow->move(area.center() - QPoint(Width() / 2, Height() / 2));
 }
 
+// Each showing starts on the control set as the active one, or else on the first
+// control in the tab order that can take the focus. Where the focus went during an
+// earlier showing does not count: a button disabled while it had the focus hands it
+// on, and the next showing would start on the wrong control.
 void TForm::FocusFirstControl()
 {
-    if (FActiveControl && FActiveControl->CanFocus()) {
-        FActiveControl->Widget()->setFocus(Qt::ActiveWindowFocusReason);
-        return;
-    }
-    if (TWinControl *first = FindNextControl(nullptr, true, true, false))
-        first->SetFocus();
+    TWinControl *start = FStartControl && FStartControl->CanFocus() ? FStartControl : nullptr;
+    if (!start)
+        start = FindNextControl(nullptr, true, true, false);
+    if (start)
+        FocusControl(start);
 }

@@ -68,7 +68,9 @@ public:
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool keyPreview) { FKeyPreview = keyPreview; }
 
-    // The control that has, or will have when the form shows, the focus.
+    // The control that has the focus. Set by code, it is also where every showing of
+    // the form starts; otherwise a showing starts on the first control in the tab
+    // order that can take the focus.
     TWinControl *ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl *control);
     // Moves the focus to the control, running the exit handler of the one that had it
@@ -127,6 +129,7 @@ private:
     TModalResult FModalResult = mrNone;
     bool FKeyPreview = false;
     TWinControl *FActiveControl = nullptr;
+    TWinControl *FStartControl = nullptr;
     TPosition FPosition = poDesigned;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;

@@ -4,6 +4,7 @@
 #include "tests/support/DemoDatabaseFolder.h"
 #include "tests/support/EmployeeLookup.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "tests/platform/vcl/CutText.h"
 
 #include "platform/data/Field.h"
 #include "platform/data/SClientDataSet.h"
@@ -13,6 +14,7 @@
 #include "platform/hostlib/VnCmbCodigo.h"
 #include "platform/oleauto/ComObj.h"
 #include "platform/oleauto/SDCOMConnection.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/BitBtn.h"
@@ -30,9 +32,12 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTableView>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -113,6 +118,21 @@ protected:
         }
     }
 
+    // A key pressed on the keyboard: it reaches whichever control has the focus of the
+    // active window.
+    static void PressKey(TCaptura &captura, Qt::Key key)
+    {
+        QWidget &window = captura.Window();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    }
+
+    static QTableView &GridView(TCaptura &captura) { return *static_cast<QTableView *>(captura.DBGrid1->Widget()); }
+
     static void SaveScreen(TCaptura &captura, const QString &name)
     {
         const QString folder = qEnvironmentVariable("REINPAY_BINARY_DIR", QDir::currentPath()) + "/screens";
@@ -183,6 +203,64 @@ TEST_F(DLLUFORMTest, TagZeroListsEveryRowAtOnceAndAcceptReturnsTheValuesOfTheNam
     EXPECT_EQ(ModalWindows(), QStringList({" Lista de Empleados"}));
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
     EXPECT_FALSE(Captura->CdsTmp->Active());
+}
+
+// Each showing starts on "Aceptar", the first control in the tab order, whatever the
+// last one ended on (closing the rows disables "Aceptar" while it has the focus).
+TEST_F(DLLUFORMTest, EnterAcceptsEveryLookupInARow)
+{
+    button->SetTag(0);
+    QStringList accepted;
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        WhenShown([row](TCaptura &captura) {
+            captura.CdsTmp->SetRecNo(row);
+            PressKey(captura, Qt::Key_Return);
+        });
+        EXPECT_TRUE(EjecutarCapturaLupa(button));
+        EXPECT_FALSE(accepted.contains(Values(button->Valores()).at(0)));
+        accepted << Values(button->Valores()).at(0);
+    }
+    EXPECT_EQ(accepted.size(), 3);
+    EXPECT_EQ(Dialogs->PendingModals(), 0);
+}
+
+// The columns fit their values: a contract number shows whole, numbers stand on the
+// right, the indicator column points at the current row; twice, as the second
+// showing lays the grid out again.
+TEST_F(DLLUFORMTest, EveryCellInSightShowsItsWholeText)
+{
+    button->SetTag(0);
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        WhenShown([showing](TCaptura &captura) {
+            QTableView &view = GridView(captura);
+            captura.Window().activateWindow();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(view.model()->rowCount(), 5);
+            EXPECT_EQ(CutCells(view), QStringList());
+            EXPECT_EQ(CutCaptions(captura.Window()), QStringList());
+            EXPECT_TRUE(view.verticalHeader()->isVisible());
+            EXPECT_GT(view.verticalHeader()->width(), 0);
+            const int number = captura.CdsTmp->FieldByName("COD_EMPL")->Index();
+            const int text = captura.CdsTmp->FieldByName("NOM_EMPL")->Index();
+            const auto alignment = [&view](int column) {
+                return Qt::Alignment(view.model()->index(0, column).data(Qt::TextAlignmentRole).toInt())
+                       & Qt::AlignHorizontal_Mask;
+            };
+            EXPECT_EQ(alignment(number), Qt::AlignRight);
+            EXPECT_EQ(alignment(text), Qt::AlignLeft);
+            // The contract number's column holds its twelve digits and no more room
+            // than a few characters besides.
+            const int contract = captura.CdsTmp->FieldByName("NRO_CONT")->Index();
+            const int digits = view.fontMetrics().horizontalAdvance(QStringLiteral("000000000101"));
+            EXPECT_GE(view.columnWidth(contract), digits);
+            EXPECT_LT(view.columnWidth(contract), digits + 4 * view.fontMetrics().horizontalAdvance('0'));
+            SaveScreen(captura, QStringLiteral("lookup-grid-%1").arg(showing));
+            captura.BitBtn2->Click();
+        });
+        EXPECT_FALSE(EjecutarCapturaLupa(button));
+    }
 }
 
 TEST_F(DLLUFORMTest, TagOneAsksForTheCriteriaFirstAndTextCriteriaMatchTheBeginning)
@@ -395,6 +473,84 @@ TEST_F(DLLUFORMTest, IncrementalSearchConvertsToTheColumnsTypeAndLocatesByBeginn
         EXPECT_EQ(captura.edtBusqueda->Text(), "ana");
         EXPECT_EQ(rows.FieldByName("NOM_EMPL")->AsString(), "ANA LUCIA");
         SaveScreen(captura, "lookup-search");
+        captura.BitBtn2->Click();
+    });
+    EXPECT_FALSE(EjecutarCapturaLupa(button));
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+}
+
+// The typed text, once converted to the column's type, is the beginning of the
+// column's text, for numbers as for texts; a date, which converts only whole, is
+// found through the search by value.
+TEST_F(DLLUFORMTest, IncrementalSearchFindsTheConvertedValueAsTheBeginningOfEveryColumnType)
+{
+    button->SetTag(0);
+    button->SQL().Clear();
+    for (const char *line : {"SELECT NRO_CONT, COD_EMPL, COD_GPRO, SUE_BASI, FEC_INGR", "  FROM NM_CONTR",
+                             " WHERE COD_EMPR = 1", " ORDER BY NRO_CONT"})
+        button->SQL().Add(line);
+    button->Titulos().Clear();
+    WhenShown([](TCaptura &captura) {
+        TDataSet &rows = *captura.CdsTmp;
+        ASSERT_GE(rows.RecordCount(), 3);
+        const auto text = [&rows](int row, const char *column) {
+            rows.SetRecNo(row);
+            return rows.FieldByName(column)->AsString();
+        };
+        // The shortest beginning of the row's value that no earlier row's value has;
+        // empty when an earlier row holds the same value.
+        const auto ownBeginning = [&text](int row, const char *column) {
+            const QString whole = text(row, column);
+            for (int length = 1; length <= whole.size(); ++length) {
+                bool shared = false;
+                for (int before = 1; before < row && !shared; ++before)
+                    shared = text(before, column).startsWith(whole.left(length), Qt::CaseInsensitive);
+                if (!shared)
+                    return whole.left(length);
+            }
+            return QString();
+        };
+        int searched = 0;
+        for (int row = rows.RecordCount(); row >= 1; --row) {
+            const QString contract = text(row, "NRO_CONT");
+            for (const char *column : {"COD_EMPL", "COD_GPRO", "SUE_BASI", "NRO_CONT", "FEC_INGR"}) {
+                const bool date = QByteArray(column) == "FEC_INGR";
+                const QString typed = date ? text(row, column) : ownBeginning(row, column);
+                if (typed.isEmpty() || (date && ownBeginning(row, column).isEmpty()))
+                    continue;
+                SCOPED_TRACE(std::string(column) + " " + typed.toStdString());
+                rows.SetRecNo(row == 1 ? rows.RecordCount() : 1);
+                captura.CmbCampos->SeleccionarCodigo(column);
+                captura.CmbCamposClick(captura.CmbCampos);
+                if (date) {
+                    captura.edtValor->SetText(typed);
+                    captura.SpeedButton1Click(captura.SpeedButton1);
+                } else {
+                    captura.edtBusqueda->SetFocus();
+                    Type(captura, typed);
+                }
+                EXPECT_EQ(captura.edtBusqueda->Text(), typed);
+                EXPECT_EQ(rows.FieldByName("NRO_CONT")->AsString(), contract);
+                ++searched;
+            }
+        }
+        EXPECT_GE(searched, 2 * rows.RecordCount());
+        // "3012345678" is found from its first digits; a letter after them goes.
+        const struct
+        {
+            const char *column;
+            const char *typed;
+            const char *expectedText;
+        } cases[] = {{"COD_EMPL", "301", "301"}, {"COD_EMPL", "301x", "301"}, {"SUE_BASI", "45a", "45"}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+            rows.Last();
+            captura.CmbCampos->SeleccionarCodigo(c.column);
+            captura.CmbCamposClick(captura.CmbCampos);
+            Type(captura, QString::fromLatin1(c.typed));
+            EXPECT_EQ(captura.edtBusqueda->Text(), c.expectedText);
+            EXPECT_EQ(rows.FieldByName("COD_EMPL")->AsString(), "3012345678");
+        }
         captura.BitBtn2->Click();
     });
     EXPECT_FALSE(EjecutarCapturaLupa(button));

@@ -1,0 +1,91 @@
+#pragma once
+
+// What a person would find cut off in a window: texts wider than the room their
+// widget gives them. Each finding names the widget and the text.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+// The cells in sight of a table whose text does not fit in the room the style gives
+// it, and the titles that do not fit their sections.
+inline QStringList CutCells(const QTableView &view)
+{
+    QStringList cut;
+    const QAbstractItemModel *model = view.model();
+    const QRect sight = view.viewport()->rect();
+    const QFontMetrics metrics(view.font());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QRect cell = view.visualRect(index);
+            if (!cell.intersects(sight))
+                continue;
+            QStyleOptionViewItem option;
+            option.initFrom(&view);
+            option.rect = cell;
+            option.font = view.font();
+            option.text = index.data().toString();
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+            const QRect room = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
+            if (metrics.horizontalAdvance(option.text) > room.width())
+                cut << QStringLiteral("cell %1,%2 \"%3\"").arg(row).arg(column).arg(option.text);
+        }
+    }
+    const QHeaderView *header = view.horizontalHeader();
+    if (header->isVisible()) {
+        const QFontMetrics titleMetrics(header->font());
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            if (titleMetrics.horizontalAdvance(title) + 2 * margin > header->sectionSize(column))
+                cut << QStringLiteral("title %1 \"%2\"").arg(column).arg(title);
+        }
+    }
+    return cut;
+}
+
+// The labels, buttons, check boxes and radio buttons shown in the window whose text
+// is wider than their room, or that show no text at all where one was set.
+inline QStringList CutCaptions(const QWidget &window)
+{
+    QStringList cut;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->wordWrap())
+            continue;
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << QStringLiteral("label \"%1\"").arg(label->text());
+    }
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(&window) || button->text().isEmpty())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox *>(button))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<const QRadioButton *>(button))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<const QPushButton *>(button))
+            continue;
+        const QRect room = button->style()->subElementRect(contents, &option, button);
+        int needed = button->fontMetrics().horizontalAdvance(button->text());
+        if (contents == QStyle::SE_PushButtonContents && !button->icon().isNull())
+            needed += button->iconSize().width() + 4;
+        if (needed > room.width())
+            cut << QStringLiteral("button \"%1\"").arg(button->text());
+    }
+    return cut;
+}
