@@ -237,7 +237,8 @@ TEST_F(DLLUFORMTest, EveryCellInSightShowsItsWholeText)
             QTableView &view = GridView(captura);
             captura.Window().activateWindow();
             QCoreApplication::processEvents();
-            ASSERT_EQ(view.model()->rowCount(), 5);
+            ASSERT_EQ(view.model()->rowCount(), captura.CdsTmp->RecordCount());
+            ASSERT_GE(view.model()->rowCount(), 5);
             EXPECT_EQ(CutCells(view), QStringList());
             EXPECT_EQ(CutCaptions(captura.Window()), QStringList());
             EXPECT_TRUE(view.verticalHeader()->isVisible());
