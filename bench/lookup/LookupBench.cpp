@@ -1,5 +1,7 @@
-// The lookup dialog over 100,000 employee rows: opening it with every row listed, and
-// one keystroke of the incremental search against a plain scan of the same column.
+// The lookup dialog over 100,000 employee rows opened through the provider: opening it
+// with every row listed, and keystrokes of the incremental search (one more letter, the
+// first after another column was chosen, one with the window repainted) against a plain
+// scan of the same column folded once. Every case reports the CPU time of all threads.
 
 #include "bench/support/BenchDatabase.h"
 
@@ -75,11 +77,11 @@ struct Lookup
         Captura = nullptr;
     }
 
-    // Runs the lookup; the step works on the shown window, which then closes.
-    bool Run(const std::function<void(TCaptura &)> &step)
+    // Runs the lookup; the step works on the window, which then closes.
+    bool Run(const std::function<void(TCaptura &, QDialog &)> &step)
     {
-        Dialogs->QueueModal([&step](QDialog &) {
-            step(*Captura);
+        Dialogs->QueueModal([&step](QDialog &dialog) {
+            step(*Captura, dialog);
             return int(mrCancel);
         });
         return EjecutarCapturaLupa(Button);
@@ -96,20 +98,25 @@ void OpenLookup(benchmark::State &state)
     Lookup lookup;
     for (auto _ : state) {
         int rows = 0;
-        lookup.Run([&rows](TCaptura &captura) { rows = captura.CdsTmp->RecordCount(); });
+        lookup.Run([&rows](TCaptura &captura, QDialog &) { rows = captura.CdsTmp->RecordCount(); });
         if (rows != RowCount)
             state.SkipWithError("wrong row count");
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
 }
-BENCHMARK(OpenLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenLookup)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // One key into the search edit, typed as the keyboard sends it: a letter, then its
-// removal, each a search of its own near the end of the list.
-void SearchKeystroke(benchmark::State &state)
+// removal, each a search of its own near the end of the list. With `repaint` the window
+// is shown and its events are processed after each key, as a person sees the row move.
+void Keystrokes(benchmark::State &state, bool repaint)
 {
     Lookup lookup;
-    lookup.Run([&state](TCaptura &captura) {
+    lookup.Run([&state, repaint](TCaptura &captura, QDialog &dialog) {
+        if (repaint) {
+            dialog.show();
+            QCoreApplication::processEvents();
+        }
         captura.CmbCampos->SeleccionarCodigo(QStringLiteral("NOM_EMPL"));
         captura.edtBusqueda->SetText(Target);
         QWidget *edit = captura.edtBusqueda->Widget();
@@ -118,48 +125,64 @@ void SearchKeystroke(benchmark::State &state)
             QKeyEvent key = typed ? QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"))
                                   : QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
             QCoreApplication::sendEvent(edit, &key);
+            if (repaint)
+                QCoreApplication::processEvents();
             typed = !typed;
             if (captura.CdsTmp->RecNo() != RowCount - 1)
                 state.SkipWithError("the search did not reach the row");
         }
+        dialog.hide();
     });
 }
-BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The first key after another column was chosen: the search gathers that column's
-// texts once, then scans them.
+void SearchKeystroke(benchmark::State &state)
+{
+    Keystrokes(state, false);
+}
+BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void SearchKeystrokeRepainted(benchmark::State &state)
+{
+    Keystrokes(state, true);
+}
+BENCHMARK(SearchKeystrokeRepainted)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The first key after another column was chosen: a letter no row begins with, so that
+// the search walks every row of the column it has not seen before.
 void FirstKeystrokeOnAColumn(benchmark::State &state)
 {
     Lookup lookup;
-    lookup.Run([&state](TCaptura &captura) {
+    lookup.Run([&state](TCaptura &captura, QDialog &) {
         QWidget *edit = captura.edtBusqueda->Widget();
         bool surnames = false;
         for (auto _ : state) {
+            state.PauseTiming();
             captura.CmbCampos->SeleccionarCodigo(surnames ? QStringLiteral("APE_EMPL") : QStringLiteral("NOM_EMPL"));
             captura.CmbCamposClick(captura.CmbCampos);
+            state.ResumeTiming();
             QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QCoreApplication::sendEvent(edit, &key);
             surnames = !surnames;
         }
     });
 }
-BENCHMARK(FirstKeystrokeOnAColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstKeystrokeOnAColumn)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// The floor: the same column as plain texts, scanned for the first that begins with
-// the text, letter case aside.
+// The floor: the same column as texts folded once, scanned for the first that begins
+// with the typed text, folded as it is typed.
 void ScanColumn(benchmark::State &state)
 {
     std::vector<QString> column;
     column.reserve(RowCount);
     for (int i = 0; i < RowCount; ++i)
-        column.push_back(EmployeeName(i));
+        column.push_back(EmployeeName(i).toCaseFolded());
     bool typed = false;
     for (auto _ : state) {
-        const QString text = typed ? Target : Target + QLatin1Char('a');
+        const QString text = (typed ? Target : Target + QLatin1Char('a')).toCaseFolded();
         typed = !typed;
         int found = -1;
         for (size_t i = 0; i < column.size(); ++i) {
-            if (column[i].startsWith(text, Qt::CaseInsensitive)) {
+            if (column[i].startsWith(text)) {
                 found = int(i);
                 break;
             }
@@ -169,7 +192,7 @@ void ScanColumn(benchmark::State &state)
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(ScanColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanColumn)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

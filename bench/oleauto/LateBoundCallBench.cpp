@@ -30,34 +30,79 @@ Variant SettlementRequest()
     return request;
 }
 
+// A registry that names the benchmark's server, set for the process.
+struct BenchRegistry
+{
+    BenchRegistry()
+    {
+        QFile registry(folder.filePath("servers.reg"));
+        ok = registry.open(QIODevice::WriteOnly);
+        registry.write(QByteArray("Bench.Server;{12345678-9ABC-DEF0-1234-56789ABCDEF0};") + OLEAUTO_BENCH_SERVER + "\n");
+        registry.close();
+        qputenv("REINPAY_REGISTRY", QFile::encodeName(registry.fileName()));
+    }
+
+    QTemporaryDir folder;
+    bool ok = false;
+};
+
+int CallLateBound(const Variant &server, const Variant &name, const Variant &dataIn)
+{
+    Variant request = dataIn;
+    Variant results = Variant::VarArrayOf({});
+    Variant errorText{QString()};
+    const Variant code = DispInvoke(server, QStringLiteral("ExecRemoteFunction"),
+                                    {DispArg::ByVal(name), DispArg::ByRef(request),
+                                     DispArg::ByRef(results), DispArg::ByRef(errorText)});
+    benchmark::DoNotOptimize(results[1].AsString());
+    return code.AsInteger();
+}
+
+int CallDirect(IDirectServer &server, const QString &name, const Variant &dataIn)
+{
+    // The copy a call by value would make of each element.
+    Variant request = Variant::VarArrayOf(dataIn.Elements());
+    QList<Variant> results;
+    QString errorText;
+    const int code = server.ExecRemoteFunction(name, request, results, errorText);
+    benchmark::DoNotOptimize(results.at(1).AsString());
+    return code;
+}
+
 void LateBound(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    QFile registry(folder.filePath("servers.reg"));
-    if (!registry.open(QIODevice::WriteOnly)) {
+    BenchRegistry registry;
+    if (!registry.ok) {
         state.SkipWithError("cannot write the registry");
         return;
     }
-    registry.write(QByteArray("Bench.Server;{12345678-9ABC-DEF0-1234-56789ABCDEF0};") + OLEAUTO_BENCH_SERVER + "\n");
-    registry.close();
-    qputenv("REINPAY_REGISTRY", QFile::encodeName(registry.fileName()));
-
     TComApartment apartment;
     const Variant server = CreateOleObject(QStringLiteral("Bench.Server"));
     const Variant dataIn = SettlementRequest();
     const Variant name(QStringLiteral("ProcesarReinpay"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CallLateBound(server, name, dataIn));
+}
+BENCHMARK(LateBound)->UseRealTime()->MeasureProcessCPUTime();
+
+// The object activated by its program identifier for every call, as the module does
+// for each request.
+void ActivationAndLateBound(benchmark::State &state)
+{
+    BenchRegistry registry;
+    if (!registry.ok) {
+        state.SkipWithError("cannot write the registry");
+        return;
+    }
+    TComApartment apartment;
+    const Variant dataIn = SettlementRequest();
+    const Variant name(QStringLiteral("ProcesarReinpay"));
     for (auto _ : state) {
-        Variant request = dataIn;
-        Variant results = Variant::VarArrayOf({});
-        Variant errorText{QString()};
-        const Variant code = DispInvoke(server, QStringLiteral("ExecRemoteFunction"),
-                                        {DispArg::ByVal(name), DispArg::ByRef(request),
-                                         DispArg::ByRef(results), DispArg::ByRef(errorText)});
-        benchmark::DoNotOptimize(code.AsInteger());
-        benchmark::DoNotOptimize(results[1].AsString());
+        const Variant server = CreateOleObject(QStringLiteral("Bench.Server"));
+        benchmark::DoNotOptimize(CallLateBound(server, name, dataIn));
     }
 }
-BENCHMARK(LateBound);
+BENCHMARK(ActivationAndLateBound)->UseRealTime()->MeasureProcessCPUTime();
 
 // The byte forms a transport to another process would add to each call: the call
 // out, the reply back.
@@ -75,23 +120,28 @@ void ByteFormsOfOneCall(benchmark::State &state)
         benchmark::DoNotOptimize(back.size());
     }
 }
-BENCHMARK(ByteFormsOfOneCall);
+BENCHMARK(ByteFormsOfOneCall)->UseRealTime()->MeasureProcessCPUTime();
 
 void Direct(benchmark::State &state)
 {
     const std::unique_ptr<IDirectServer> server = CreateDirectServer();
     const Variant dataIn = SettlementRequest();
     const QString name = QStringLiteral("ProcesarReinpay");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CallDirect(*server, name, dataIn));
+}
+BENCHMARK(Direct)->UseRealTime()->MeasureProcessCPUTime();
+
+// The floor of an activation and call: the server object made and called directly.
+void CreateAndDirect(benchmark::State &state)
+{
+    const Variant dataIn = SettlementRequest();
+    const QString name = QStringLiteral("ProcesarReinpay");
     for (auto _ : state) {
-        // The copy a call by value would make of each element.
-        Variant request = Variant::VarArrayOf(dataIn.Elements());
-        QList<Variant> results;
-        QString errorText;
-        const int code = server->ExecRemoteFunction(name, request, results, errorText);
-        benchmark::DoNotOptimize(code);
-        benchmark::DoNotOptimize(results.at(1).AsString());
+        const std::unique_ptr<IDirectServer> server = CreateDirectServer();
+        benchmark::DoNotOptimize(CallDirect(*server, name, dataIn));
     }
 }
-BENCHMARK(Direct);
+BENCHMARK(CreateAndDirect)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

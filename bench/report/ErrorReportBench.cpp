@@ -28,17 +28,8 @@ constexpr int LineCount = 10000;
 constexpr qint16 Empresa = 1;
 constexpr qint32 SesionSinFilas = 9999;
 
-QApplication &EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_error_report";
-    static char *argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    TApplication::Create();
-    return app;
-}
+// As many lines as the error report prints on a page.
+constexpr int LinesPerPage = 38;
 
 QString Codigo(int i)
 {
@@ -64,7 +55,6 @@ struct Carpeta
 
 void BM_GenerarRptErrorToPdf(benchmark::State &state)
 {
-    EnsureApplication();
     Carpeta carpeta;
     TComApartment apartment;
     SDCOMConnection connection(nullptr);
@@ -104,13 +94,27 @@ void BM_GenerarRptErrorToPdf(benchmark::State &state)
 
 void BM_TextDocumentToPdf(benchmark::State &state)
 {
-    EnsureApplication();
-    RunTextDocumentToPdf(state, LineCount, [](int i) {
+    RunTextDocumentToPdf(state, LineCount, LinesPerPage, [](int i) {
         return QStringLiteral("<b>%1</b>  %2").arg(Codigo(i), Mensaje(i));
     });
 }
 
 } // namespace
 
-BENCHMARK(BM_GenerarRptErrorToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TextDocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GenerarRptErrorToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TextDocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+
+// The application lives on main's stack, so that it is gone before the process's exit
+// routines (QtSql's among them) run.
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TApplication::Create();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TApplication::Destroy();
+    return 0;
+}

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int LineCount = 10000;
+// As many lines as the report prints on a page (its band of 6 mm under a header of
+// 10 mm and above a footer of 4 mm on Letter paper).
+constexpr int LinesPerPage = 41;
 
 void EnsureApplication()
 {
@@ -79,10 +82,10 @@ void BM_ReportToPdf(benchmark::State &state)
 void BM_TextDocumentToPdf(benchmark::State &state)
 {
     EnsureApplication();
-    RunTextDocumentToPdf(state, LineCount, Line);
+    RunTextDocumentToPdf(state, LineCount, LinesPerPage, Line);
 }
 
 } // namespace
 
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TextDocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TextDocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime();
