@@ -4,10 +4,11 @@
 #include "platform/report/DBDataset.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Extended.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/vcl/DataModule.h"
 
 #include <QChar>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -174,13 +175,58 @@ public:
     // template uses and leaves every other name to the report engine.
     void RptErroresGetValue(const QString &VarName, QVariant &Value) const;
 
+    // --- rounding, number and text formatting
+    // Rounds to a multiple of 10 to the power pSmPotenciaDiez (-2: hundredths, 2:
+    // hundreds): half up for positive numbers, negative ones are cut toward zero.
+    Extended RedondearFloat(Extended pExNumero, qint16 pSmPotenciaDiez) const;
+    // Rounds a positive number to a multiple of pNumeroDeRedondeo by the kind; a whole
+    // or negative quotient is kept. A rounding number of 0 raises EZeroDivide.
+    Extended RedondearValor(Extended pNumeroARedondear, qint32 pNumeroDeRedondeo,
+                            TTipoRedondeo pTipoRedondeo) const;
+    // Two decimals, the third decimal rounded first (2.3449 gives 2.35).
+    Extended RedondearVenez(Extended pExNumero) const;
+    // The number formatted with the pattern and read back; raises EConvertError when the
+    // text is no number.
+    Extended FormatearFloat(const QString &pStFormato, Extended pExNumero) const;
+    QString FormatFloatDef(const QString &Format, const Variant &Value, Extended Default) const;
+    // The general number text with a point as decimal separator.
+    QString FStFormatearFlotante(Extended PExValFlot) const;
+    // Whole part, separator and exactly pSmDecimales decimals, rounded half away from
+    // zero ("2,75"; with an empty separator an amount with implied decimals, "1200").
+    // With no decimals (0 or fewer) the number rounded to a whole one, no separator.
+    QString FormatearNumero(Extended pExNumero, const QString &pStSeparador, qint16 pSmDecimales) const;
+    // The text brought to exactly pSmLongitud characters: filled on the side that
+    // pChJustificacion names ("D" right-justifies, "I" left-justifies) or cut on the
+    // side that pChTruncamiento names ("D" keeps the start, "I" the end); any other
+    // letter gives the empty text.
+    QString CorregirLongitud(qint16 pSmLongitud, const QString &pStCadena, QChar pChTruncamiento,
+                             QChar pChRelleno, QChar pChJustificacion) const;
+    bool EsFecha(const Variant &pVrFecha) const;
+    bool EsNumero(const Variant &pVrNumero) const;
+    // The intersection of two ranges, [Null, Null] when they do not meet.
+    TArrayVar IntersecRangNum(const Variant &pVrRango1Izq, const Variant &pVrRango1Der,
+                              const Variant &pVrRango2Izq, const Variant &pVrRango2Der) const;
+    // The words of a phrase split at blanks; runs of blanks give no empty words.
+    TArrayPalabras SepararPalabras(const QString &pStFrase) const;
+
+    // --- file helpers
+    // The first numbered name NAME_001.EXT, NAME_002.EXT, ... that does not exist, or,
+    // with pBoUseExist, the first existing one that no program has in use.
+    QString GenerarSecuenciaArchivo(const QString &pStFileName, bool pBoUseExist) const;
+    // pStArchivoError := pStFileName + a random number ("00", "001" to "099") + "." +
+    // pStFileExt, a name that does not exist or whose file can be written.
+    void GenerarSecuenciaArchivo(const QString &pStFileName, const QString &pStFileExt,
+                                 QString &pStArchivoError) const;
+    // True when the file exists and cannot be opened for exclusive reading and writing.
+    bool ArchivoenUso(const QString &pStFileName) const;
+
 private:
     bool gBoCacheLogErrores = false;
 
 public:
     qint16 gSmCodigoEmpresa = 0;
-    QFile gTxArcErro;
-    QFile gTxArcBand;
+    TTextFile gTxArcErro;
+    TTextFile gTxArcBand;
     bool gBoBanderasAbierto = false;
     bool gBoIndErro = false;
     bool gBoArchivoAbierto = false;
@@ -205,6 +251,10 @@ private:
     void DisenarRptErrores();
 
     QString LimpiarMensajeError(const QString &pStMensaje) const;
+    // The code of a coded line: a number as a whole number, anything else as its text.
+    QString TextoCodigo(const Variant &pVaCodigo) const;
+    // The first characters of a text that fit in a line of the error list.
+    static QString CortarLinea(const QString &pStTexto);
     void AgregarLinea(const QString &pStLinea);
     void EjecutarSQL(TCustomRemoteServer *pDcomCnction, const Variant &pVaParametros,
                      const QString &pStPrefijo);

@@ -26,9 +26,11 @@ const QString PrefijosDriver[] = {
     QStringLiteral("[Firedac]"),
 };
 
-// The first characters of a text that fit in a line. A character outside the basic
-// plane takes two code units: it is kept whole or left out, never cut in half.
-QString CortarLinea(const QString &pStTexto)
+} // namespace
+
+// A character outside the basic plane takes two code units: it is kept whole or left
+// out, never cut in half.
+QString TDtmGnLibre::CortarLinea(const QString &pStTexto)
 {
     if (pStTexto.size() <= LongitudLinea)
         return pStTexto;
@@ -38,23 +40,18 @@ QString CortarLinea(const QString &pStTexto)
     return pStTexto.left(longitud);
 }
 
-// A code that reads as a number prints as a whole number ("007" is 7, 12.4 is 12); any
-// other code prints as its text, a null code as nothing. Logging an error must not fail
-// on its code: one without a text form (an array, an object) prints as nothing too.
-QString TextoCodigo(const Variant &pVaCodigo)
+// "007" is 7 and 12.4 is 12; a null code prints as nothing. Logging an error must not
+// fail on its code: one without a text form (an array, an object) prints as nothing.
+QString TDtmGnLibre::TextoCodigo(const Variant &pVaCodigo) const
 {
-    try {
+    if (EsNumero(pVaCodigo))
         return FormatFloat(QStringLiteral("0"), pVaCodigo.AsDouble());
-    } catch (const Exception &) {
-    }
     try {
         return VarToStr(pVaCodigo);
     } catch (const Exception &) {
         return QString();
     }
 }
-
-} // namespace
 
 QString TDtmGnLibre::LimpiarMensajeError(const QString &pStMensaje) const
 {

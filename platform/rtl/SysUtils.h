@@ -58,6 +58,20 @@ public:
     using Exception::Exception;
 };
 
+// Floating-point faults, which the library raises itself where the platform's arithmetic
+// would trap: a division by zero and an operation without a numeric result.
+class PLATFORM_API EZeroDivide : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+class PLATFORM_API EInvalidOp : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 class PLATFORM_API EListError : public Exception
 {
 public:

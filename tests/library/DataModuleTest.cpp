@@ -368,8 +368,8 @@ TEST(DataModuleLifetime, ANewInstanceStartsWithEmptyFields)
     EXPECT_EQ(second->gInRmtLogP, 0);
     EXPECT_EQ(second->gInRmtThrd, 0);
     EXPECT_TRUE(second->gDataIB.IsEmpty());
-    EXPECT_FALSE(second->gTxArcErro.isOpen());
-    EXPECT_FALSE(second->gTxArcBand.isOpen());
+    EXPECT_FALSE(second->gTxArcErro.IsOpen());
+    EXPECT_FALSE(second->gTxArcBand.IsOpen());
     delete second;
     EXPECT_EQ(Application->FindComponent("DtmGnLibre"), nullptr);
 }
