@@ -1,6 +1,6 @@
 #include "library/UGnLibre.h"
 
-#include "QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"

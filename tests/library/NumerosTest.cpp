@@ -1,6 +1,6 @@
 #include "library/UGnLibre.h"
 
-#include "QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "platform/oleauto/Variant.h"
 #include "platform/rtl/FormatSettings.h"
