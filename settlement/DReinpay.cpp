@@ -3,6 +3,7 @@
 #include "platform/data/Fields.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/oleauto/CustomRemoteServer.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/DataSource.h"
 
 #include <initializer_list>
@@ -208,6 +209,18 @@ TStringField *AddFixedText(TComponent *owner, SClientDataSet *dataSet, const QSt
     return field;
 }
 
+// The owner's component of that name as the class the code reads it through. A
+// component missing or of another class is a fault of the module's own tables, told
+// at once rather than met later as a wrong read.
+template <class T>
+T *TypedComponent(const TComponent &owner, const QString &name)
+{
+    auto *component = dynamic_cast<T *>(owner.FindComponent(name));
+    if (!component)
+        throw EInvalidCast(QStringLiteral("%1.%2 is missing or of another class").arg(owner.Name(), name));
+    return component;
+}
+
 } // namespace
 
 TDtmReinpay::TDtmReinpay(TComponent *owner)
@@ -299,15 +312,17 @@ void TDtmReinpay::CreateContractFields()
             field->SetSize(column.Size);
         field->SetDataSet(QryNmContr);
     }
-    auto find = [this](const char *name) { return FindComponent(QryNmContr->Name() + QLatin1String(name)); };
-    QryNmContrnro_cont = static_cast<TStringField *>(find("nro_cont"));
-    QryNmContrcod_empl = static_cast<TFloatField *>(find("cod_empl"));
-    QryNmContrsue_basi = static_cast<TFloatField *>(find("sue_basi"));
-    QryNmContrsue_ante = static_cast<TFloatField *>(find("sue_ante"));
-    QryNmContrcon_fij1 = static_cast<TFloatField *>(find("con_fij1"));
-    QryNmContrcon_fij2 = static_cast<TFloatField *>(find("con_fij2"));
-    QryNmContrcon_fij3 = static_cast<TFloatField *>(find("con_fij3"));
-    QryNmContrfec_suel = static_cast<TDateTimeField *>(find("fec_suel"));
+    const auto field = [this]<class T>(T *&member, const char *column) {
+        member = TypedComponent<T>(*this, QryNmContr->Name() + QLatin1String(column));
+    };
+    field(QryNmContrnro_cont, "nro_cont");
+    field(QryNmContrcod_empl, "cod_empl");
+    field(QryNmContrsue_basi, "sue_basi");
+    field(QryNmContrsue_ante, "sue_ante");
+    field(QryNmContrcon_fij1, "con_fij1");
+    field(QryNmContrcon_fij2, "con_fij2");
+    field(QryNmContrcon_fij3, "con_fij3");
+    field(QryNmContrfec_suel, "fec_suel");
 }
 
 // The form is created after the data module: the binding waits for it and is undone

@@ -1,3 +1,4 @@
+#include "tests/platform/vcl/CutText.h"
 #include "HostCompFixture.h"
 
 #include "platform/hostlib/FrmFormaProcesos.h"
@@ -169,6 +170,14 @@ TEST_F(FrmFormaProcesosTest, BaseFormIsPaintedToAPicture)
     const QString file = folder + "/hostlib-forma-procesos.png";
     ASSERT_TRUE(picture.save(file));
     EXPECT_EQ(QImage(file).size(), picture.size());
+    // What the picture shows: the window's own captions, none of them cut short.
+    EXPECT_EQ(CutCaptions(form->Window()), QStringList());
+    QStringList captions;
+    for (const QLabel *label : form->Window().findChildren<QLabel *>()) {
+        if (label->isVisibleTo(&form->Window()))
+            captions << label->text();
+    }
+    EXPECT_FALSE(captions.filter(QString::fromUtf8("Liquidación por Reintegro")).isEmpty()) << captions.join('|').toStdString();
     form->Hide();
 }
 

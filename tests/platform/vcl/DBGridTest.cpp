@@ -2,6 +2,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/DataSource.h"
 #include "platform/vcl/Form.h"
@@ -79,6 +80,53 @@ TEST_F(DBGridTest, ColumnsShowTheFieldsUnderTheirLabels)
     Grid->SetWidth(Grid->Width() - 1);
     EXPECT_EQ(Title(0), "Identificación");
     EXPECT_EQ(Data->RecNo(), 1); // reading the rows put the cursor back
+}
+
+// Reading the rows walks the cursor: a failure on the way is shown to the user, the
+// rows read before it stay and the cursor goes back where it was.
+TEST_F(DBGridTest, AFailureWhileReadingTheRowsIsShownAndTheCursorStays)
+{
+    Data->SetRecNo(3);
+    bool failing = true;
+    Data->SetAfterScroll([&](TDataSet *dataSet) {
+        if (failing && dataSet->RecNo() == 2)
+            throw EDatabaseError("Registro ilegible");
+    });
+    Grid->LayoutChanged();
+    EXPECT_EQ(Shown(), QStringList({"Registro ilegible"}));
+    EXPECT_EQ(Data->RecNo(), 3);
+    EXPECT_EQ(View()->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 1), "Ana");
+
+    failing = false;
+    Grid->LayoutChanged();
+    EXPECT_EQ(View()->model()->rowCount(), 3);
+    EXPECT_EQ(Data->RecNo(), 3);
+    EXPECT_EQ(View()->currentIndex().row(), 2);
+}
+
+// Columns without a width of their own hold their field's display width in digits;
+// numbers stand on the right, and the indicator column comes and goes with its option.
+TEST_F(DBGridTest, DefaultColumnsFitTheirFieldsAndNumbersStandOnTheRight)
+{
+    Data->FieldByName("COD_EMPL")->SetDisplayWidth(12);
+    Grid->LayoutChanged();
+    const QFontMetrics metrics(View()->font());
+    EXPECT_GE(View()->columnWidth(0), metrics.horizontalAdvance("999999999999"));
+    EXPECT_GE(View()->columnWidth(1), 40 * metrics.horizontalAdvance('0'));
+    const auto alignment = [this](int column) {
+        return Qt::Alignment(View()->model()->index(0, column).data(Qt::TextAlignmentRole).toInt())
+               & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(0), Qt::AlignRight);
+    EXPECT_EQ(alignment(1), Qt::AlignLeft);
+
+    EXPECT_TRUE(Grid->Options() & dgIndicator);
+    ShowActive(&Form->Window());
+    EXPECT_TRUE(View()->verticalHeader()->isVisible());
+    Grid->SetOptions(Grid->Options() & ~(dgIndicator | dgTitles));
+    EXPECT_FALSE(View()->verticalHeader()->isVisible());
+    EXPECT_FALSE(View()->horizontalHeader()->isVisible());
 }
 
 TEST_F(DBGridTest, SelectedIndexMovesWithinTheColumnsOnly)

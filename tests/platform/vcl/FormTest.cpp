@@ -356,6 +356,41 @@ TEST_F(FormTest, WindowBelongsToTheHostWindowAndResizeRunsTheHandler)
     Application->SetHandle(0);
 }
 
+// Every showing starts on the first control in the tab order that can take the focus,
+// or on the control code made the active one; a button disabled while it had the
+// focus does not hand the next showing to its neighbour.
+TEST_F(FormTest, EachShowingStartsOnTheFirstControlOrTheOneSetAsActive)
+{
+    auto *cancel = Place<TButton>(Form, Form, "BtnCancelar", 140, 150);
+    Accept->SetTabOrder(0);
+    cancel->SetTabOrder(1);
+    Accept->SetDefault(true);
+    Accept->SetModalResult(mrOk);
+    cancel->SetModalResult(mrCancel);
+    QStringList focused;
+    const auto enter = [&](QDialog &window) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        focused << (Form->ActiveControl() ? Form->ActiveControl()->Name() : QString());
+        TypeKey(QApplication::focusWidget(), QChar(13));
+        return window.result() == 0 ? int(mrCancel) : window.result();
+    };
+    for (int showing = 0; showing < 2; ++showing) {
+        Dialogs->QueueModal([&](QDialog &window) {
+            const int result = enter(window);
+            Accept->SetEnabled(false); // as a form does when its data go
+            return result;
+        });
+        Form->SetOnShow([&](TComponent *) { Accept->SetEnabled(true); });
+        EXPECT_EQ(Form->ShowModal(), mrOk) << showing;
+    }
+    Form->SetActiveControl(Second);
+    Dialogs->QueueModal(enter);
+    Form->ShowModal();
+    EXPECT_EQ(focused, QStringList({"BtnAceptar", "BtnAceptar", "EdtSegundo"}));
+}
+
 TEST_F(FormTest, DestroyingAControlClearsTheActiveControl)
 {
     Second->SetFocus();

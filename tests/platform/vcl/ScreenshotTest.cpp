@@ -1,4 +1,5 @@
 #include "tests/support/WidgetTestSupport.h"
+#include "tests/platform/vcl/CutText.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -19,6 +20,7 @@
 #include "platform/vcl/TabSheet.h"
 
 #include <QDir>
+#include <QTableView>
 #include <QImage>
 #include <QPixmap>
 
@@ -121,6 +123,20 @@ TEST_F(WidgetTest, FormWithEveryControlKindIsPaintedToAPicture)
             varied = picture.pixel(x, y) != corner;
     }
     EXPECT_TRUE(varied);
+
+    // What a person reads there: every caption whole, every cell in sight whole, and
+    // the grid's current row shown in full under its titles.
+    EXPECT_EQ(CutCaptions(form->Window()), QStringList());
+    const auto &view = *static_cast<QTableView *>(grid->Widget());
+    EXPECT_EQ(CutCells(view), QStringList());
+    const QRect current = view.visualRect(view.model()->index(data->RecNo() - 1, 0));
+    EXPECT_GE(current.top(), 0);
+    EXPECT_LE(current.bottom(), view.viewport()->height());
+    for (const TLabel *label : {status}) {
+        const QLabel *shown = qobject_cast<const QLabel *>(label->Widget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), label->Caption());
+    }
 }
 
 } // namespace
