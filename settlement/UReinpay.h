@@ -353,6 +353,9 @@ private:
     // keeps the contract values for the simulation exchange.
     Variant ArmarDataIn();
 
+    // The form's session is logged in: from a successful opening to its closing.
+    bool FBoSesionLiquidacion = false;
+
     TDateTime gDtHorInic = 0;
     double gDoSUE_BASI = 0;
     double gDoSUE_ANTE = 0;

@@ -30,6 +30,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 
+#include <functional>
+
 TFrmReinpay *FrmReinpay = nullptr;
 bool gBoPerIns = false;
 double gDtFecInicReinc = 0;
@@ -124,14 +126,19 @@ void Bloquear(TEdit *edit, TColor color)
 
 // F2 on an input opens its lookup or date chooser, so that a keyboard user reaches
 // what the flat buttons beside the inputs offer to the mouse.
-void AbrirConF2(TWinControl *input, TControl *button)
+void AbrirConF2(TWinControl *input, TControl *button, std::function<void()> abrir)
 {
     auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F2), input->Widget());
     shortcut->setContext(Qt::WidgetShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, shortcut, [button] {
+    QObject::connect(shortcut, &QShortcut::activated, shortcut, [button, abrir = std::move(abrir)] {
         if (button->Enabled())
-            RunHandler([button] { button->Click(); });
+            RunHandler(abrir);
     });
+}
+
+void AbrirConF2(TWinControl *input, TControl *button)
+{
+    AbrirConF2(input, button, [button] { button->Click(); });
 }
 
 } // namespace
@@ -526,7 +533,10 @@ void TFrmReinpay::ConectarEventos()
     AbrirConF2(EdtNroCont, VPFCodEmpl);
     AbrirConF2(EdtCodProt, VPFNmTprot);
     AbrirConF2(EdtCodBoni, VPFConcBoni);
-    AbrirConF2(EdtFecLey, VnFecLey);
+    AbrirConF2(EdtFecLey, VnFecLey, [this] {
+        VnFecLey->SetFecha(EdtFecLey->Text());
+        VnFecLey->Click();
+    });
 }
 
 void TFrmReinpay::ConectarEventosFechas()
@@ -557,7 +567,8 @@ void TFrmReinpay::ConectarEventosFechas()
         f.selector->SetOnClick([this, h = f.click](TComponent *sender) { (this->*h)(sender); });
         f.caja->SetOnDblClick([this, h = f.dobleClick](TComponent *sender) { (this->*h)(sender); });
         f.caja->SetOnExit([this, h = f.salida](TComponent *sender) { (this->*h)(sender); });
-        AbrirConF2(f.caja, f.selector);
+        // The chooser opens on the edit's date, as a double click opens it.
+        AbrirConF2(f.caja, f.selector, [this, caja = f.caja, h = f.dobleClick] { (this->*h)(caja); });
     }
     EdtFecProc->SetOnChange([this](TComponent *sender) { EdtFecProcChange(sender); });
 }

@@ -177,10 +177,9 @@ void TFrmReinpay::AsignarAyudaEtiquetas()
 
 void TFrmReinpay::FormCloseQuery(TComponent *, bool &)
 {
-    // A session that is closed (already by an earlier close, or never opened) has no
-    // simulation to settle.
-    if (!DComVDefpay->Connected())
-        return;
-    VerificarSimulacion();
+    // Only a logged-in session has a simulation to settle: none is left after an
+    // earlier close, and none came of a start-up whose login failed.
+    if (FBoSesionLiquidacion)
+        VerificarSimulacion();
     DesconectarServidorLiquidacion();
 }

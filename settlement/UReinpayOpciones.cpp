@@ -38,12 +38,15 @@ Variant EjecutarFuncionRemota(SDCOMConnection &conexion, const QString &funcion,
 
 void TFrmReinpay::ConectarServidorLiquidacion()
 {
+    FBoSesionLiquidacion = false;
     ConectarServidorRemoto(*DComVDefpay, QStringLiteral("VDefpay"));
+    FBoSesionLiquidacion = true;
 }
 
 void TFrmReinpay::DesconectarServidorLiquidacion()
 {
     DComVDefpay->Close();
+    FBoSesionLiquidacion = false;
 }
 
 void TFrmReinpay::LeerArchivoINI()

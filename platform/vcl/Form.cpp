@@ -122,7 +122,8 @@ private:
         FLastReceiver = receiver;
         TWinControl *control = WindowedControl(TControl::FindControl(receiver));
         TForm *form = control ? GetParentForm(control) : nullptr;
-        if (!form || form->IsDialogKey(control, event->text().at(0)))
+        // A window of its own that lies over a form (a chooser, a popup) keeps its keys.
+        if (!form || receiver->window() != &form->Window() || form->IsDialogKey(control, event->text().at(0)))
             return false;
         const QChar original = event->text().at(0);
         QChar key = original;

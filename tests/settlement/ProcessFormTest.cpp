@@ -21,12 +21,22 @@
 #include "platform/vcl/RadioGroup.h"
 #include "platform/vcl/TabSheet.h"
 
+#include "library/DLLUFORM.h"
+#include "platform/hostlib/VarnelDBgrid.h"
+#include "platform/vcl/ScriptedDialogService.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/WidgetTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QTest>
 
 #include <QApplication>
 #include <QDir>
 #include <QDialog>
 #include <QPixmap>
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
@@ -325,6 +335,162 @@ TEST_F(ProcessFormTest, EveryVisibleTabLooksTidyAndIsSavedAsAPicture)
         ExpectNothingCutOff(f.Window());
         EXPECT_TRUE(f.Window().grab().save(folder + "/FrmReinpay_" + page->Name() + ".png"));
     }
+}
+
+// The name of the control that has the keyboard focus.
+QString FocusedControl()
+{
+    const TControl *control = TControl::FindControl(QApplication::focusWidget());
+    return control ? control->Name() : QString();
+}
+
+void PressKey(Qt::Key key)
+{
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+}
+
+TEST_F(ProcessFormTest, KeyboardAloneReachesEveryInputAndTheAcceptButton)
+{
+    module.create();
+    TFrmReinpay &f = Form();
+    ShowActive(&f.Window());
+    f.cmbEmpresa->SetFocus();
+    QStringList order{FocusedControl()};
+    for (int i = 0; i < 20 && order.last() != "BitBtnAcepta"; ++i) {
+        PressKey(Qt::Key_Tab);
+        order << FocusedControl();
+    }
+    EXPECT_EQ(order, QStringList({"cmbEmpresa", "EdtFecProc", "EdtCodEmpl", "PageControl1", "ChckBxSimula",
+                                  "EdtCodProt", "EdtNomProt", "BitBtnAyuda", "BitBtnAcepta"}));
+
+    // Enter moves on as Tab does, through the suite's key handler, which also types
+    // the letters in capitals; leaving the prototype code checks it.
+    f.EdtCodProt->SetFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(FocusedControl(), "EdtNomProt");
+    EXPECT_EQ(f.EdtNomProt->Text(), "LIQUIDACION POR REINTEGRO");
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_TRUE(f.EdtNomProt->Text().endsWith('X'));
+
+    // F2 on the code opens the prototype lookup; Down and Enter accept the second row.
+    module.dialogs().QueueModal([](QDialog &dialog) {
+        ShowActive(&dialog);
+        Captura->DBGrid1->SetFocus();
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Return);
+        return dialog.result();
+    });
+    f.EdtCodProt->SetFocus();
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(module.dialogs().PendingModals(), 0);
+    EXPECT_EQ(f.EdtCodProt->Text(), "2");
+    EXPECT_EQ(f.EdtNomProt->Text(), "LIQUIDACION DEFINITIVA");
+
+    // The same lookup again, left with Escape: nothing changes.
+    module.dialogs().QueueModal([](QDialog &dialog) {
+        ShowActive(&dialog);
+        Captura->DBGrid1->SetFocus();
+        PressKey(Qt::Key_Escape);
+        return dialog.result();
+    });
+    ShowActive(&f.Window());
+    f.EdtCodProt->SetFocus();
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(module.dialogs().PendingModals(), 0);
+    EXPECT_EQ(f.EdtCodProt->Text(), "2");
+
+    // F2 on the settlement date opens its chooser on that date; a week on, Enter.
+    ShowActive(&f.Window());
+    f.EdtFecProc->SetFocus();
+    f.EdtFecProc->SetText("10/03/2025");
+    module.dialogs().QueueModal([](QDialog &dialog) {
+        auto *calendar = dialog.findChild<QCalendarWidget *>(TVnFecha::NombreCalendario());
+        EXPECT_EQ(calendar->selectedDate(), QDate(2025, 3, 10));
+        ShowActive(&dialog);
+        calendar->setFocus();
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Return);
+        return dialog.result();
+    });
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(f.EdtFecProc->Text(), "17/03/2025");
+    EXPECT_EQ(f.EdtFecFinaPrimaL->Text(), "17/03/2025");
+}
+
+TEST_F(ProcessFormTest, TabChangePositionsThePrototypeListAndSwallowsEveryError)
+{
+    module.create();
+    TFrmReinpay &f = Form();
+    ShowActive(&f.Window());
+    SClientDataSet &prototypes = *DtmReinpay->QryNmPrototipo;
+    EXPECT_FALSE(prototypes.Active());
+    const struct
+    {
+        const char *code;
+        int row; // cod_prot of the current row afterwards
+    } cases[] = {{"", 1}, {"abc", 1}, {"2", 2}, {"99", 2}, {"1", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        f.EdtCodProt->SetText(QString::fromUtf8(c.code));
+        f.PageControl1->SetActivePage(f.TabSheet2);
+        // The user picks the first tab with the mouse.
+        QTabBar *tabs = f.PageControl1->Widget()->findChild<QTabBar *>();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);
+        EXPECT_TRUE(prototypes.Active());
+        EXPECT_EQ(prototypes.FieldByName("cod_prot")->AsInteger(), c.row);
+    }
+    EXPECT_TRUE(module.messages().isEmpty()) << module.messages().join('\n').toStdString();
+}
+
+TEST_F(ProcessFormTest, ErrorButtonResizeAndTheLockOfTheInputsDuringARun)
+{
+    module.create();
+    TFrmReinpay &f = Form();
+    const struct
+    {
+        QChar indicator;
+        bool enabled;
+    } indicators[] = {{'A', true}, {'a', false}, {'I', false}, {QChar(0), false}};
+    for (const auto &i : indicators) {
+        f.ActiveBtnError(i.indicator);
+        EXPECT_EQ(f.BitBtnError->Enabled(), i.enabled) << int(i.indicator.unicode());
+    }
+    EXPECT_FALSE(f.PermisoActualizar());
+
+    // The "Actualizar" button stays centred on the progress tab, also off its left edge.
+    ShowActive(&f.Window());
+    for (const int width : {682, 900, 40}) {
+        SCOPED_TRACE(width);
+        f.CambiarTamano(width, 461);
+        QApplication::processEvents();
+        EXPECT_EQ(f.BitBtnActualizar->Left(), (f.TbsGrdProgreso->Width() - f.BitBtnActualizar->Width()) / 2);
+    }
+    f.BitBtnActualizar->SetWidth(f.TbsGrdProgreso->Width() + 11);
+    f.FormResize(&f);
+    EXPECT_EQ(f.BitBtnActualizar->Left(), -5);
+    f.CambiarTamano(682, 461);
+
+    f.HabilitarOpciones(false);
+    for (TControl *control : std::initializer_list<TControl *>{f.TabSheet1, f.TabShtVaca, f.TabSheet2, f.TabSheet8,
+                                                              f.VPFCodEmpl, f.PnlFecLiquida, f.RdoGrpTip_Liq})
+        EXPECT_FALSE(control->Enabled()) << control->Name().toStdString();
+    EXPECT_FALSE(f.EdtCodProt->CanFocus());
+    // The tabs stay usable, and so does the progress tab with its button.
+    f.TbsGrdProgreso->SetTabVisible(true);
+    QTabBar *tabs = f.PageControl1->Widget()->findChild<QTabBar *>();
+    const int progress = tabs->count() - 1;
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(progress).center());
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TbsGrdProgreso);
+    EXPECT_TRUE(f.BitBtnActualizar->CanFocus());
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet1);
+    f.HabilitarOpciones(true);
+    EXPECT_TRUE(f.EdtCodProt->CanFocus());
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "settlement/DReinpay.h"
 #include "settlement/UReinpay.h"
 
+#include "servers/common/ServerCallLog.h"
+#include "servers/common/ServerFaults.h"
+
 #include "platform/hostlib/HostSession.h"
 #include "platform/oleauto/ComObj.h"
 #include "platform/vcl/Forms.h"
@@ -15,6 +18,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 // The module's objects as the load creates them, in its order: the process data
 // module, the general library, the process form (whose start-up runs on creation) and
@@ -45,9 +50,15 @@ public:
         gStServerGUID.clear();
         gInSessionID = 1;
         writeCaptions(defaultCaptions());
+        ServerCallLog::setObserver([this](const ServerCallRecord &record) {
+            const std::lock_guard<std::mutex> lock(m_callsMutex);
+            m_calls.push_back(record);
+        });
     }
     ~ProcessModule()
     {
+        ServerCallLog::setObserver({});
+        ServerFaults::clearAll();
         TApplication::Destroy();
         FrmReinpay = nullptr;
         DtmReinpay = nullptr;
@@ -99,8 +110,45 @@ public:
         return texts;
     }
 
+    // The calls the stand-in servers answered so far, in order.
+    std::vector<ServerCallRecord> calls() const
+    {
+        const std::lock_guard<std::mutex> lock(m_callsMutex);
+        return m_calls;
+    }
+    // The calls of one method, remote function or provider.
+    std::vector<ServerCallRecord> callsOf(const QString &method) const
+    {
+        std::vector<ServerCallRecord> found;
+        for (const ServerCallRecord &record : calls()) {
+            if (record.method.compare(method, Qt::CaseInsensitive) == 0)
+                found.push_back(record);
+        }
+        return found;
+    }
+    // Where the first call of the method stands among all calls; -1 when none.
+    int positionOf(const QString &method) const
+    {
+        const std::vector<ServerCallRecord> all = calls();
+        for (int i = 0; i < int(all.size()); ++i) {
+            if (all[size_t(i)].method.compare(method, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+    void clearCalls()
+    {
+        const std::lock_guard<std::mutex> lock(m_callsMutex);
+        m_calls.clear();
+    }
+
+    static QString settlementServer() { return QStringLiteral("VDefpay.VDefpayDmr"); }
+    static QString moduleServer() { return QStringLiteral("VReinpay.VReinpayDmr"); }
+
 private:
     TComApartment m_apartment;
     SettlementServerFolder m_folder;
     TScriptedDialogService *m_dialogs = nullptr;
+    mutable std::mutex m_callsMutex;
+    std::vector<ServerCallRecord> m_calls;
 };
