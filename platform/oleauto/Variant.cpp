@@ -209,7 +209,7 @@ Variant Variant::FromDispatch(std::shared_ptr<IDispatch> dispatch)
 Variant Variant::VarArrayCreate(int low, int high, quint16 elementType)
 {
     const quint16 element = elementType & varTypeMask;
-    if (high < low - 1 || element == varEmpty || element == varNull
+    if (qint64(high) < qint64(low) - 1 || element == varEmpty || element == varNull
         || (element != varVariant && !IsNumericType(element) && element != varOleStr
             && element != varDispatch))
         throw EVariantError(QStringLiteral("Error creating variant or safe array"));
@@ -285,7 +285,7 @@ int Variant::VarArrayHighBound(int dim) const
 {
     CheckArray();
     CheckDimension(dim);
-    return FArray->LowBound + int(FArray->Items.size()) - 1;
+    return int(qint64(FArray->LowBound) + FArray->Items.size() - 1);
 }
 
 Variant Variant::GetElement(int index) const

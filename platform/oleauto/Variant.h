@@ -153,7 +153,7 @@ private:
     void CheckArray() const;
     int CheckIndex(int index) const;
     ArrayData &MutableArray();
-    static Variant ReadFrom(QDataStream &in, int depth);
+    static Variant ReadFrom(QDataStream &in, int depth, qint64 &elementBudget);
     friend PLATFORM_API Variant VarAsType(const Variant &value, quint16 type);
 
     quint16 FType = varEmpty;

@@ -73,8 +73,11 @@ void Variant::WriteTo(QDataStream &out) const
                                 .arg(type));
 }
 
-// Reads one value; a member so that it may set the stored value as it was.
-Variant Variant::ReadFrom(QDataStream &in, int depth)
+// Reads one value; a member so that it may set the stored value as it was. Every
+// element an array declares takes at least its two-byte type code further on, so the
+// elements of all the arrays of one value together are held to half the bytes the
+// stream had when the reading began: a count is refused before anything is made for it.
+Variant Variant::ReadFrom(QDataStream &in, int depth, qint64 &elementBudget)
 {
     if (depth > MaxDepth)
         Damaged();
@@ -86,17 +89,16 @@ Variant Variant::ReadFrom(QDataStream &in, int depth)
         qint32 low = 0;
         quint32 count = 0;
         in >> low >> count;
-        if (in.status() != QDataStream::Ok || count > quint32(std::numeric_limits<int>::max())
-            || qint64(low) + count - 1 > std::numeric_limits<int>::max()
-            || (type & ~(varArray | varTypeMask)) != 0)
+        // The high bound (low - 1 for an empty array) must be a bound too.
+        const qint64 high = qint64(low) + qint64(count) - 1;
+        if (in.status() != QDataStream::Ok || (type & ~(varArray | varTypeMask)) != 0
+            || high < std::numeric_limits<int>::min() || high > std::numeric_limits<int>::max()
+            || qint64(count) > elementBudget)
             Damaged();
-        // The count is checked against what the stream still holds: every element
-        // takes at least its two-byte type code.
-        if (in.device() && in.device()->bytesAvailable() < qint64(count) * 2)
-            Damaged();
-        Variant array = VarArrayCreate(low, int(low + qint64(count) - 1), type & varTypeMask);
-        for (quint32 i = 0; i < count; ++i)
-            array.PutElement(int(low + qint64(i)), ReadFrom(in, depth + 1));
+        elementBudget -= count;
+        Variant array = VarArrayCreate(low, int(high), type & varTypeMask);
+        for (qint64 index = low; index <= high; ++index)
+            array.PutElement(int(index), ReadFrom(in, depth + 1, elementBudget));
         return array;
     }
     Variant v;
@@ -118,7 +120,8 @@ Variant Variant::ReadFrom(QDataStream &in, int depth)
 
 Variant Variant::ReadFrom(QDataStream &in)
 {
-    return ReadFrom(in, 0);
+    qint64 elementBudget = in.device() ? in.device()->bytesAvailable() / 2 : 0;
+    return ReadFrom(in, 0, elementBudget);
 }
 
 QByteArray Variant::Serialize() const
@@ -134,7 +137,7 @@ Variant Variant::Deserialize(const QByteArray &bytes)
 {
     QDataStream in(bytes);
     in.setVersion(StreamVersion);
-    Variant v = ReadFrom(in, 0);
+    Variant v = ReadFrom(in);
     if (!in.atEnd())
         Damaged();
     return v;
