@@ -2,6 +2,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class TokenKind { End, Name, Number, Text, Operator, LeftParen, RightParen };
@@ -11,6 +13,10 @@ struct Token
     TokenKind kind = TokenKind::End;
     QString text;
 };
+
+// Parentheses and NOT nest at most this deep; deeper text is refused, so that neither
+// the parser nor the evaluation can run out of stack.
+constexpr int MaxNesting = 64;
 
 bool IsNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
@@ -30,8 +36,9 @@ struct TFilterExpression::Operand
 struct TFilterExpression::Node
 {
     enum Kind { Or, And, Not, Compare, IsNull, IsNotNull } kind = Compare;
-    int left = -1;
-    int right = -1;
+    // The terms of an OR or an AND, however many the text joins at one level, so a long
+    // chain of them does not make the tree deep; the operand of a NOT.
+    std::vector<int> terms;
     QString op;
     Operand a;
     Operand b;
@@ -143,42 +150,51 @@ private:
         return int(FNodes.size()) - 1;
     }
 
-    int ParseOr()
+    // One more level of parentheses or NOT for as long as it lives.
+    class NestingLevel
     {
-        int left = ParseAnd();
-        while (IsKeyword("OR")) {
-            Advance();
-            Node node;
-            node.kind = Node::Or;
-            node.left = left;
-            node.right = ParseAnd();
-            left = Add(node);
+    public:
+        explicit NestingLevel(Parser &parser) : FParser(parser)
+        {
+            if (++FParser.FNesting > MaxNesting)
+                FParser.Fail(QStringLiteral("nested deeper than %1 levels").arg(MaxNesting));
         }
-        return left;
+        ~NestingLevel() { --FParser.FNesting; }
+        NestingLevel(const NestingLevel &) = delete;
+        NestingLevel &operator=(const NestingLevel &) = delete;
+
+    private:
+        Parser &FParser;
+    };
+
+    // Terms joined by one keyword at one level; a single term stands for itself.
+    int ParseJoined(const char *keyword, Node::Kind kind, int (Parser::*parseTerm)())
+    {
+        const int first = (this->*parseTerm)();
+        if (!IsKeyword(keyword))
+            return first;
+        Node node;
+        node.kind = kind;
+        node.terms.push_back(first);
+        while (IsKeyword(keyword)) {
+            Advance();
+            node.terms.push_back((this->*parseTerm)());
+        }
+        return Add(std::move(node));
     }
 
-    int ParseAnd()
-    {
-        int left = ParseNot();
-        while (IsKeyword("AND")) {
-            Advance();
-            Node node;
-            node.kind = Node::And;
-            node.left = left;
-            node.right = ParseNot();
-            left = Add(node);
-        }
-        return left;
-    }
+    int ParseOr() { return ParseJoined("OR", Node::Or, &Parser::ParseAnd); }
+    int ParseAnd() { return ParseJoined("AND", Node::And, &Parser::ParseNot); }
 
     int ParseNot()
     {
         if (IsKeyword("NOT")) {
+            const NestingLevel level(*this);
             Advance();
             Node node;
             node.kind = Node::Not;
-            node.left = ParseNot();
-            return Add(node);
+            node.terms.push_back(ParseNot());
+            return Add(std::move(node));
         }
         return ParsePrimary();
     }
@@ -186,6 +202,7 @@ private:
     int ParsePrimary()
     {
         if (FToken.kind == TokenKind::LeftParen) {
+            const NestingLevel level(*this);
             Advance();
             const int inner = ParseOr();
             if (FToken.kind != TokenKind::RightParen)
@@ -252,6 +269,7 @@ private:
     std::vector<Node> &FNodes;
     qsizetype FPos = 0;
     Token FToken;
+    int FNesting = 0;
 };
 
 TFilterExpression::TFilterExpression(const QString &text) : FText(text)
@@ -346,11 +364,13 @@ bool TFilterExpression::Evaluate(int index, const TRecord &record) const
     const Node &node = FNodes[size_t(index)];
     switch (node.kind) {
     case Node::Or:
-        return Evaluate(node.left, record) || Evaluate(node.right, record);
+        return std::any_of(node.terms.begin(), node.terms.end(),
+                           [&](int term) { return Evaluate(term, record); });
     case Node::And:
-        return Evaluate(node.left, record) && Evaluate(node.right, record);
+        return std::all_of(node.terms.begin(), node.terms.end(),
+                           [&](int term) { return Evaluate(term, record); });
     case Node::Not:
-        return !Evaluate(node.left, record);
+        return !Evaluate(node.terms.front(), record);
     case Node::IsNull:
     case Node::IsNotNull: {
         const bool isNull = !OperandValue(node.a.constant, node.a.isField, node.a.column, record).isValid();

@@ -156,6 +156,45 @@ TEST_F(DivisionsTest, BadFiltersAreRefused)
     }
 }
 
+// Nesting is held to 64 levels of parentheses or NOT with a clear message; a long
+// chain of terms at one level is no nesting and filters as any other.
+TEST_F(DivisionsTest, FilterNestingHasALimitAndLongChainsFilter)
+{
+    const auto nested = [](int levels) {
+        return QString(levels, QLatin1Char('(')) + QStringLiteral("cod_pais = 57") + QString(levels, QLatin1Char(')'));
+    };
+    const auto chain = [](int terms) {
+        return QStringLiteral("cod_pais = 1 OR ").repeated(terms) + QStringLiteral("cod_pais = 58");
+    };
+    const struct
+    {
+        const char *name;
+        QString filter;
+        int count; // -1: refused
+    } cases[] = {
+        {"64 parentheses", nested(64), 5},
+        {"65 parentheses", nested(65), -1},
+        {"2000 parentheses", nested(2000), -1},
+        {"64 NOT", QStringLiteral("NOT ").repeated(64) + QStringLiteral("cod_pais = 57"), 5},
+        {"2000 NOT", QStringLiteral("NOT ").repeated(2000) + QStringLiteral("cod_pais = 57"), -1},
+        {"NOT inside parentheses", QStringLiteral("(NOT ").repeated(40) + QStringLiteral("cod_pais = 57") + QString(40, QLatin1Char(')')), -1},
+        {"100000 terms", chain(100000), 1},
+        {"100000 terms joined by AND", QStringLiteral("cod_pais = 57 AND ").repeated(100000) + QStringLiteral("cod_dpto = 5"), 3},
+    };
+    FCds.SetFiltered(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FCds.SetFilter(QString());
+        if (c.count < 0) {
+            EXPECT_TRUE(Message([&] { FCds.SetFilter(c.filter); }).endsWith(": nested deeper than 64 levels"));
+            EXPECT_EQ(FCds.RecordCount(), 8);
+            continue;
+        }
+        FCds.SetFilter(c.filter);
+        EXPECT_EQ(FCds.RecordCount(), c.count);
+    }
+}
+
 TEST_F(DivisionsTest, CursorMovesAndStopsAtTheEnds)
 {
     EXPECT_TRUE(FCds.Bof());
