@@ -1,5 +1,6 @@
 #include "platform/rtl/DateUtils.h"
 
+#include "platform/rtl/FormatLiteral.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -227,24 +228,29 @@ bool StartsWithAt(const QString &text, int i, QLatin1String what)
     return text.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0;
 }
 
-// Whether an am/pm marker follows `from` outside quoted literals: it puts the hours
-// of the whole format on a 12-hour clock.
-bool TwelveHourClock(const QString &format, int from)
+bool IsAmPmMarker(const QString &format, int i)
 {
-    int i = from;
+    return StartsWithAt(format, i, QLatin1String("am/pm")) || StartsWithAt(format, i, QLatin1String("a/p"))
+           || StartsWithAt(format, i, QLatin1String("ampm"));
+}
+
+// Where the last am/pm marker outside quoted literals begins, -1 without one: an hour
+// before it is on a 12-hour clock. Found once per format, so that every hour of a
+// long format does not scan the rest of it again.
+int LastAmPmMarker(const QString &format)
+{
+    int last = -1;
+    int i = 0;
     while (i < format.size()) {
-        const QChar c = format.at(i);
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const int close = format.indexOf(c, i + 1);
-            i = close < 0 ? format.size() : close + 1;
+        if (IsFormatQuote(format.at(i))) {
+            i = int(ReadFormatLiteral(format, i).End);
             continue;
         }
-        if (StartsWithAt(format, i, QLatin1String("am/pm")) || StartsWithAt(format, i, QLatin1String("a/p"))
-            || StartsWithAt(format, i, QLatin1String("ampm")))
-            return true;
+        if (IsAmPmMarker(format, i))
+            last = i;
         ++i;
     }
-    return false;
+    return last;
 }
 
 class TDateWriter
@@ -252,34 +258,34 @@ class TDateWriter
 public:
     explicit TDateWriter(const TParts &parts) : P(parts) {}
 
+    // Every character is looked at a bounded number of times: a run of one letter is
+    // taken as a whole, literals and markers are stepped over.
     void Write(const QString &format, int level)
     {
+        const int lastAmPm = LastAmPmMarker(format);
         QChar lastToken;
         int i = 0;
         while (i < format.size()) {
             const QChar c = format.at(i);
             const QChar u = Upper(c);
-            int count = 1;
-            while (i + count < format.size() && Upper(format.at(i + count)) == u)
-                ++count;
-            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                const int close = format.indexOf(c, i + 1);
-                Out += close < 0 ? format.mid(i + 1) : format.mid(i + 1, close - i - 1);
-                i = close < 0 ? format.size() : close + 1;
+            if (IsFormatQuote(c)) {
+                const TFormatLiteral literal = ReadFormatLiteral(format, i);
+                Out += literal.Text;
+                i = int(literal.End);
                 continue;
             }
             if (u == QLatin1Char('A')) {
                 i += AmPm(format, i);
                 continue;
             }
-            if (!Specifier(u, count, lastToken, format, i, level)) {
-                Out += c == QLatin1Char('/') ? FormatSettings.DateSeparator
-                       : c == QLatin1Char(':') ? FormatSettings.TimeSeparator
-                                               : c;
-                ++i;
-                continue;
-            }
-            lastToken = u;
+            int count = 1;
+            while (i + count < format.size() && Upper(format.at(i + count)) == u)
+                ++count;
+            const bool twelveHour = lastAmPm >= i + count;
+            if (Specifier(u, count, lastToken, twelveHour, level))
+                lastToken = u;
+            else
+                Separators(format.mid(i, count));
             i += count;
         }
     }
@@ -287,7 +293,18 @@ public:
     QString Out;
 
 private:
-    bool Specifier(QChar u, int count, QChar lastToken, const QString &format, int i, int level)
+    // Characters that are no specifier stand for themselves; "/" and ":" for the
+    // separators of the settings.
+    void Separators(const QString &run)
+    {
+        for (const QChar c : run) {
+            Out += c == QLatin1Char('/') ? FormatSettings.DateSeparator
+                   : c == QLatin1Char(':') ? FormatSettings.TimeSeparator
+                                           : c;
+        }
+    }
+
+    bool Specifier(QChar u, int count, QChar lastToken, bool twelveHour, int level)
     {
         switch (u.unicode()) {
         case 'Y':
@@ -304,7 +321,7 @@ private:
             return true;
         case 'H': {
             int hour = P.Hour;
-            if (TwelveHourClock(format, i + count)) {
+            if (twelveHour) {
                 hour %= 12;
                 if (hour == 0)
                     hour = 12;

@@ -1,5 +1,6 @@
 // Floating-point conversions, number patterns and Format of the run-time library.
 
+#include "platform/rtl/FormatLiteral.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -138,27 +139,6 @@ struct TPattern
     bool Scientific = false;
 };
 
-bool IsQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
-
-// Index just after the literal that starts with the quote at `i`.
-int SkipLiteral(const QString &text, int i)
-{
-    const QChar quote = text.at(i);
-    const int close = text.indexOf(quote, i + 1);
-    return close < 0 ? text.size() : close + 1;
-}
-
-// The text of the literal that starts with the quote at `i`, without its quotes; an
-// unclosed literal runs to the end.
-QString LiteralText(const QString &text, int i)
-{
-    const int close = text.indexOf(text.at(i), i + 1);
-    return close < 0 ? text.mid(i + 1) : text.mid(i + 1, close - i - 1);
-}
-
 bool IsExponentMarker(const QString &text, int i)
 {
     return (text.at(i) == QLatin1Char('E') || text.at(i) == QLatin1Char('e')) && i + 1 < text.size()
@@ -171,8 +151,8 @@ QStringList SplitSections(const QString &format)
     int start = 0;
     int i = 0;
     while (i < format.size()) {
-        if (IsQuote(format.at(i))) {
-            i = SkipLiteral(format, i);
+        if (IsFormatQuote(format.at(i))) {
+            i = int(ReadFormatLiteral(format, i).End);
         } else if (format.at(i) == QLatin1Char(';')) {
             sections << format.mid(start, i - start);
             start = ++i;
@@ -192,8 +172,8 @@ TPattern Analyze(const QString &section)
     int i = 0;
     while (i < section.size()) {
         const QChar c = section.at(i);
-        if (IsQuote(c)) {
-            i = SkipLiteral(section, i);
+        if (IsFormatQuote(c)) {
+            i = int(ReadFormatLiteral(section, i).End);
             continue;
         }
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
@@ -271,9 +251,10 @@ public:
         int i = 0;
         while (i < t.size()) {
             const QChar c = t.at(i);
-            if (IsQuote(c)) {
-                Out += LiteralText(t, i);
-                i = SkipLiteral(t, i);
+            if (IsFormatQuote(c)) {
+                const TFormatLiteral literal = ReadFormatLiteral(t, i);
+                Out += literal.Text;
+                i = int(literal.End);
                 continue;
             }
             if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
@@ -389,11 +370,18 @@ EConvertError BadFormat(const QString &format)
     return EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
 }
 
+// Widths, precisions and argument indexes go up to this; a larger one is refused, since
+// no text of the suite needs more and it would only ask for a huge text.
+constexpr int MaxFormatNumber = 4096;
+
+// The number written at `i` (moving past it), -1 when there is none.
 int ReadNumber(const QString &format, int &i)
 {
     int n = -1;
     while (i < format.size() && format.at(i).isDigit() && format.at(i).unicode() < 128) {
         n = (n < 0 ? 0 : n * 10) + (format.at(i).unicode() - '0');
+        if (n > MaxFormatNumber)
+            throw BadFormat(format);
         ++i;
     }
     return n;

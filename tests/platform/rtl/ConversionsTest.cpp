@@ -204,8 +204,11 @@ TEST_F(ConversionsTest, FormatFillsItsSpecifiers)
     for (const Case &c : cases)
         EXPECT_EQ(Format(QString::fromUtf8(c.format), c.args), QString::fromUtf8(c.expected)) << c.format;
 
+    // Widths, precisions and argument indexes past 4096 ask for no text of the suite.
     const Case bad[] = {
         {"%d", {"x"}, ""}, {"%s", {}, ""}, {"%q", {1}, ""}, {"%s", {1}, ""}, {"%d", {1.5}, ""}, {"abc%", {1}, ""},
+        {"%8888888888d", {1}, ""}, {"%4097d", {1}, ""}, {"%-4097s", {"a"}, ""}, {"%.4097d", {1}, ""},
+        {"%.99999999999f", {1.5}, ""}, {"%4294967296:s", {"a"}, ""},
     };
     for (const Case &c : bad) {
         try {
@@ -216,6 +219,13 @@ TEST_F(ConversionsTest, FormatFillsItsSpecifiers)
                       QStringLiteral("Format '%1' invalid or incompatible with argument").arg(QLatin1String(c.format)));
         }
     }
+}
+
+TEST_F(ConversionsTest, FormatTakesWidthsAndPrecisionsUpToTheLimit)
+{
+    EXPECT_EQ(Format(QStringLiteral("%4096d"), {7}), QString(4095, QLatin1Char(' ')) + QLatin1Char('7'));
+    EXPECT_EQ(Format(QStringLiteral("%.4096d"), {7}), QString(4095, QLatin1Char('0')) + QLatin1Char('7'));
+    EXPECT_EQ(Format(QStringLiteral("%0004096s|"), {"a"}).size(), 4097);
 }
 
 TEST(TextRulesTest, TrimmingAndLetterCase)

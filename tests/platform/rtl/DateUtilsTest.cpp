@@ -135,6 +135,31 @@ TEST_F(FormatDateTimeTest, HoursOnATwelveHourClockAndMidnight)
     EXPECT_EQ(TimeToStr(EncodeTime(7, 8, 9, 0)), QStringLiteral("07:08:09"));
 }
 
+// Long formats: every hour knows whether an am/pm marker follows it, letters and
+// quotes repeated many times each stand as they would once.
+TEST_F(FormatDateTimeTest, LongFormatsAreWrittenAsShortOnesRepeated)
+{
+    const TDateTime value = At(2026, 4, 1, 14, 5, 9, 7);
+    const struct
+    {
+        QString format;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("h ").repeated(20000), QStringLiteral("14 ").repeated(20000)},
+        {QStringLiteral("h ").repeated(20000) + QStringLiteral("am/pm"), QStringLiteral("2 ").repeated(20000) + QStringLiteral("pm")},
+        {QStringLiteral("am/pm h ").repeated(10000), QStringLiteral("pm 2 ").repeated(9999) + QStringLiteral("pm 14 ")},
+        {QStringLiteral("'x' h ").repeated(10000), QStringLiteral("x 14 ").repeated(10000)},
+        {QString(20000, QLatin1Char('x')), QString(20000, QLatin1Char('x'))},
+        {QString(20000, QLatin1Char('/')), QString(20000, QLatin1Char('/'))},
+        {QString(20000, QLatin1Char('\'')), QString()},
+        {QString(20001, QLatin1Char('a')), QString(20001, QLatin1Char('a'))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format.left(12).toStdString());
+        EXPECT_EQ(FormatDateTime(c.format, value), c.expected);
+    }
+}
+
 TEST_F(FormatDateTimeTest, ASpanShownAsATimeOfDay)
 {
     const TDateTime span = EncodeTime(0, 5, 3, 0);
