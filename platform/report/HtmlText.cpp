@@ -1,7 +1,10 @@
 #include "platform/report/HtmlText.h"
 
 #include <QColor>
+#include <QStringView>
 #include <QTextCharFormat>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,17 +66,28 @@ bool IsAllowedTag(const QString &name)
     return allowed.contains(name);
 }
 
+bool IsLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
 // Reads an allowed tag at text[from] == '<'. Returns false for anything else, which
-// then prints literally. Attributes are only accepted on font, and only color.
+// then prints literally. A tag lies within one line: a line break before its ">"
+// leaves both lines as they are. The longest allowed tag, a font with a colour, is
+// far shorter than MaxTagLength, so its ">" is looked for only that far. Attributes
+// are only accepted on font, and only color.
 bool ReadTag(const QString &text, int from, Tag &tag)
 {
+    constexpr int MaxTagLength = 64; // "<" to ">" inclusive
     // "< b>" or "a < b" are no tags: a tag's name follows "<" or "</" at once.
     const int nameAt = from + 1 < text.size() && text.at(from + 1) == QLatin1Char('/') ? from + 2 : from + 1;
     if (nameAt >= text.size() || !text.at(nameAt).isLetter())
         return false;
-    const int close = text.indexOf(QLatin1Char('>'), from + 1);
-    if (close < 0)
+    const QStringView reach = QStringView(text).mid(from + 1, MaxTagLength - 1);
+    const qsizetype found = reach.indexOf(QLatin1Char('>'));
+    if (found < 0 || std::any_of(reach.begin(), reach.begin() + found, IsLineBreak))
         return false;
+    const int close = from + 1 + int(found);
     QString inner = text.mid(from + 1, close - from - 1).trimmed();
     tag = Tag();
     tag.Length = close - from + 1;
@@ -108,13 +122,60 @@ bool ReadTag(const QString &text, int from, Tag &tag)
     return true;
 }
 
-// Decodes an entity at text[from] == '&'; length 0 when it is not one we know.
+// A colour a tag names, always opaque: a printed text is never hidden by a
+// transparent colour or washed out by a partly transparent one.
+QColor OpaqueColor(const QString &name)
+{
+    QColor color = QColor::fromString(name);
+    color.setAlpha(255);
+    return color;
+}
+
+// The value of an ASCII digit of the base (10 or 16), -1 for any other character.
+int DigitValue(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    const int value = u >= '0' && u <= '9'   ? u - '0'
+                      : u >= 'a' && u <= 'f' ? u - 'a' + 10
+                      : u >= 'A' && u <= 'F' ? u - 'A' + 10
+                                             : -1;
+    return value < base ? value : -1;
+}
+
+// A number of a character reference: decimal digits, or hexadecimal ones after "x";
+// nothing else, not even a sign or a blank.
+bool ReadCodePoint(QStringView digits, int base, uint &code)
+{
+    code = 0;
+    for (const QChar c : digits) {
+        const int value = DigitValue(c, base);
+        if (value < 0)
+            return false;
+        code = code * uint(base) + uint(value);
+        if (code > 0x10FFFF)
+            return false;
+    }
+    return !digits.isEmpty();
+}
+
+// The character a reference names, when it is one a text may show: control
+// characters (C0, DEL and C1), surrogates and non-characters stay literal text.
+bool IsPrintableCodePoint(uint code)
+{
+    return code >= 0x20 && !(code >= 0x7F && code <= 0x9F) && !QChar::isSurrogate(code)
+           && !QChar::isNonCharacter(code) && code <= 0x10FFFF;
+}
+
+// Decodes an entity at text[from] == '&'; length 0 when it is not one we know. Its
+// ";" is looked for only as far as the longest entity reaches.
 QString ReadEntity(const QString &text, int from, int &length)
 {
+    constexpr int MaxEntityLength = 10; // "&" to ";" inclusive, minus one
     length = 0;
-    const int semicolon = text.indexOf(QLatin1Char(';'), from + 1);
-    if (semicolon < 0 || semicolon - from > 10)
+    const qsizetype found = QStringView(text).mid(from + 1, MaxEntityLength).indexOf(QLatin1Char(';'));
+    if (found < 0)
         return {};
+    const int semicolon = from + 1 + int(found);
     const QString name = text.mid(from + 1, semicolon - from - 1);
     QString decoded;
     if (name == QLatin1String("lt"))
@@ -130,14 +191,13 @@ QString ReadEntity(const QString &text, int from, int &length)
     else if (name == QLatin1String("nbsp"))
         decoded = QString(QChar(0x00A0));
     else if (name.startsWith(QLatin1Char('#'))) {
-        bool ok = false;
-        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
-                              ? name.mid(2).toUInt(&ok, 16)
-                              : name.mid(1).toUInt(&ok, 10);
-        // Control characters and non-characters stay literal text.
-        if (!ok || code < 0x20 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        const bool hex = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive);
+        uint code = 0;
+        if (!ReadCodePoint(QStringView(name).mid(hex ? 2 : 1), hex ? 16 : 10, code)
+            || !IsPrintableCodePoint(code))
             return {};
-        decoded = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        const char32_t character = code;
+        decoded = QString::fromUcs4(&character, 1);
     } else {
         return {};
     }
@@ -216,7 +276,7 @@ void ApplyTag(const Tag &tag, InlineState &state, ParagraphBuilder &builder)
     } else if (tag.Name == QLatin1String("font")) {
         if (!tag.Closing)
             state.Colors.append(tag.Color.isEmpty() ? (state.Colors.isEmpty() ? QColor(Qt::black) : state.Colors.last())
-                                                    : QColor::fromString(tag.Color));
+                                                    : OpaqueColor(tag.Color));
         else if (!state.Colors.isEmpty())
             state.Colors.removeLast();
     }

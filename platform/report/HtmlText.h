@@ -17,7 +17,8 @@ struct PLATFORM_API TfrxTextParagraph
 
 // Turns a text box's text into paragraphs. Line breaks (CR LF, CR or LF) always
 // break the line. With tags allowed, only the inline tags a log line may carry are
-// interpreted: b, strong, i, em, u, s, br and font with a color; the common entities
+// interpreted, each within one line: b, strong, i, em, u, s, br and font with an
+// (always opaque) color; the common entities and references to printable characters
 // are decoded. Everything else, an <img>, a <table>, a link or a stray "<", prints
 // as the text it is: a message can never bring markup of its own into the report.
 class PLATFORM_API TfrxHtmlText

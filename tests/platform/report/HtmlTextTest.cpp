@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QTextCharFormat>
 
 namespace {
@@ -64,6 +65,59 @@ TEST(HtmlTextTest, OnlyInlineTagsAreInterpreted)
                 bold += ch == QLatin1Char('|') ? ch : QLatin1Char('.');
         }
         EXPECT_EQ(rendered.Bold, bold) << c.input;
+    }
+}
+
+// A tag never joins two lines, and a reference to a character a text cannot show
+// stays the text it is.
+TEST(HtmlTextTest, TagsStayOnTheirLineAndReferencesNameOnlyPrintableCharacters)
+{
+    const struct {
+        const char *input;
+        const char *text;
+        const char *bold;
+    } cases[] = {
+        {"<b\r\n>x", "<b|>x", "..|.."},
+        {"<b\n>x", "<b|>x", "..|.."},
+        {"<font color=red\r>x</font>", "<font color=red|>x", "...............|.."},
+        {"a<b>b\nc</b>d", "ab|cd", ".*|*."},
+        {"&#9;&#x7F;&#128;&#x9f;&#0;", "&#9;&#x7F;&#128;&#x9f;&#0;", nullptr},
+        {"&#xFFFE;&#xFFFF;&#xFDD0;&#x1FFFF;&#x10FFFF;", "&#xFFFE;&#xFFFF;&#xFDD0;&#x1FFFF;&#x10FFFF;", nullptr},
+        {"&#xD800;&#1114112;&#+65;&# 65;&#x;", "&#xD800;&#1114112;&#+65;&# 65;&#x;", nullptr},
+        {"&#\n60;", "&#|60;", nullptr},
+        {"&#65;&#xe9;&#x20AC;&#x1F600;", "A\u00e9\u20ac\U0001F600", nullptr},
+    };
+    for (const auto &c : cases) {
+        const Rendered rendered = Render(TfrxHtmlText::Parse(QString::fromUtf8(c.input)));
+        EXPECT_EQ(rendered.Text, QString::fromUtf8(c.text)) << c.input;
+        QString bold = c.bold ? QString::fromUtf8(c.bold) : QString();
+        if (!c.bold) {
+            for (const QChar ch : rendered.Text)
+                bold += ch == QLatin1Char('|') ? ch : QLatin1Char('.');
+        }
+        EXPECT_EQ(rendered.Bold, bold) << c.input;
+    }
+}
+
+// Whatever colour a tag names, the text it colours is printed opaque.
+TEST(HtmlTextTest, FontColoursAreOpaque)
+{
+    const struct {
+        const char *color;
+        QColor expected;
+    } cases[] = {
+        {"transparent", QColor(0, 0, 0)},
+        {"#00ff0000", QColor(255, 0, 0)},
+        {"#800000ff", QColor(0, 0, 255)},
+        {"navy", QColor(0, 0, 128)},
+    };
+    for (const auto &c : cases) {
+        const auto paragraphs = TfrxHtmlText::Parse(QStringLiteral("<font color=\"%1\">x</font>").arg(QLatin1String(c.color)));
+        ASSERT_EQ(paragraphs.size(), 1u) << c.color;
+        ASSERT_EQ(paragraphs[0].Formats.size(), 1) << c.color;
+        const QColor shown = paragraphs[0].Formats[0].format.foreground().color();
+        EXPECT_EQ(shown, c.expected) << c.color;
+        EXPECT_EQ(shown.alpha(), 255) << c.color;
     }
 }
 
