@@ -6,6 +6,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -161,6 +162,23 @@ TEST(DataPacketFormat, WritesAndReadsTheSmallPacketAsPinned)
     ExpectSameRows(content.Records, rows);
 }
 
+// A packet without rows, or without fields, closes its empty elements.
+TEST(DataPacketFormat, WritesEmptyPacketsAsPinned)
+{
+    TFieldDefs defs;
+    defs.Add(QStringLiteral("COD"), ftInteger);
+    EXPECT_EQ(TDataPacket::Write(defs, {}).toStdString(),
+              std::string("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                             "<FIELD attrname=\"COD\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA/></DATAPACKET>\n"));
+    EXPECT_EQ(TDataPacket::Write(TFieldDefs(), {TRecord{}}).toStdString(),
+              std::string("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS/>"
+                             "<PARAMS/></METADATA><ROWDATA><ROW/></ROWDATA></DATAPACKET>\n"));
+    EXPECT_EQ(TDataPacket::Write(defs, {TRecord{QVariant()}, TRecord{qlonglong(-7)}}).toStdString(),
+              std::string("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                             "<FIELD attrname=\"COD\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW/>"
+                             "<ROW COD=\"-7\"/></ROWDATA></DATAPACKET>\n"));
+}
+
 // Large enough to be written and read in parts wherever there is more than one core.
 TEST(DataPacketFormat, WritesAndReadsTheLargePacketAsPinned)
 {
@@ -168,6 +186,56 @@ TEST(DataPacketFormat, WritesAndReadsTheLargePacketAsPinned)
     const QString xml = TDataPacket::Write(EveryTypeDefs(), rows);
     EXPECT_EQ(Sha256(xml), Fixture("every-type-60000.sha256").trimmed().toLatin1());
     ExpectSameRows(TDataPacket::Read(xml).Records, rows);
+}
+
+// Rows in the forms XML allows beyond those the writer gives read as the XML reader
+// reads them: the packet is read once as it stands and once after a comment that
+// leaves it wholly to the XML reader.
+TEST(DataPacketFormat, RowsOfEveryFormReadAsTheXmlReaderReadsThem)
+{
+    const char *const rows[] = {
+        "<ROW NOM='simple' COD=\"1\"/>",
+        "<ROW\n\tCOD = \"2\"\r\n  NOM=\"x\" ></ROW>",
+        "<ROW NOM=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x1F600;\"/>",
+        "<ROW NOM=\"tab\there\"/>",
+        "<ROW NOM=\"line\nend\"/>",
+        "<ROW RowState=\"4\" COD=\"3\"/>",
+        "<ROW COD=\"4\"></ROW >",
+        "<ROW COD=\"5\"> </ROW>",
+        "<ROW COD=\"6\"/><!-- comentario --><ROW COD=\"7\"/>",
+        "<ROW COD=\"8\" COD=\"9\"/>",
+        "<ROW COD=\"8\"NOM=\"pegado\"/>",
+        "<ROW NOM=\"&desconocida;\"/>",
+        "<ROW NOM=\"&#1;\"/>",
+        "<ROW NOM=\"a<b\"/>",
+        "<ROW NOM=\"sin cerrar/>",
+        "<ROWS COD=\"1\"/>",
+        "<ROW COD=\"abc\"/>",
+        "<ROW NADA=\"1\"/>",
+        "<OTRO/><ROW COD=\"10\"/>",
+    };
+    auto read = [](const QString &xml) {
+        try {
+            const TDataPacketContent content = TDataPacket::Read(xml);
+            QStringList text;
+            for (const TRecord &record : content.Records)
+                text << record[0].toString() + QLatin1Char('|') + record[1].toString();
+            return text.join(QLatin1Char(';'));
+        } catch (const Exception &e) {
+            return e.Message();
+        }
+    };
+    for (const char *row : rows) {
+        SCOPED_TRACE(row);
+        const QString body = QStringLiteral("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                            "<FIELD attrname=\"COD\" fieldtype=\"i4\"/>"
+                                            "<FIELD attrname=\"NOM\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                                            "</FIELDS><PARAMS/></METADATA><ROWDATA>%1</ROWDATA></DATAPACKET>")
+                                 .arg(QString::fromUtf8(row));
+        const QString plain = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>") + body;
+        const QString commented = QStringLiteral("<!-- el lector XML -->") + body;
+        EXPECT_EQ(read(plain).toStdString(), read(commented).toStdString());
+    }
 }
 
 } // namespace

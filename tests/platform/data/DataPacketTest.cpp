@@ -137,6 +137,71 @@ TEST(DataPacket, LargePacketsReadAndWriteAsInOnePiece)
                   .arg(rows - 9));
 }
 
+// A document type declaration may give a row's attributes their defaults: every row
+// of the packet gets them, however many cores read it.
+TEST(DataPacket, ADocumentTypeDeclarationReachesEveryRow)
+{
+    TFieldDefs defs;
+    defs.Add(QStringLiteral("COD"), ftInteger);
+    defs.Add(QStringLiteral("NOM"), ftString, 20);
+    defs.Add(QStringLiteral("TXT"), ftString, 40);
+    const int rows = 80000;
+    std::vector<TRecord> records;
+    records.reserve(rows);
+    for (int i = 0; i < rows; ++i)
+        records.push_back(TRecord{qlonglong(i), QVariant(), QStringLiteral("texto de la fila %1").arg(i)});
+    QString xml = TDataPacket::Write(defs, records);
+    const qsizetype prolog = xml.indexOf(QLatin1String("?>")) + 2;
+    xml.insert(prolog, QLatin1String("<!DOCTYPE DATAPACKET [<!ATTLIST ROW NOM CDATA \"defecto\">]>"));
+    const TDataPacketContent content = TDataPacket::Read(xml);
+    ASSERT_EQ(content.Records.size(), size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        ASSERT_EQ(content.Records[size_t(i)][1].toString(), QStringLiteral("defecto")) << "row " << i;
+        ASSERT_EQ(content.Records[size_t(i)][0].toLongLong(), i);
+    }
+}
+
+// A character XML 1.0 cannot hold is refused with the field and row it stands in,
+// small packet or large, and the characters it can hold travel as they are.
+TEST(DataPacket, TextsXmlCannotCarryAreRefusedNamingTheField)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        const char *message; // empty: the text travels unchanged
+    };
+    const Case cases[] = {
+        {"control", QStringLiteral("a\u0001b"), "Field 'NOM' holds a character a data packet cannot carry (U+0001) in row 2"},
+        {"escape", QStringLiteral("\u001b[0m"), "(U+001B) in row 2"},
+        {"U+FFFE", QString(QChar(0xFFFE)), "(U+FFFE) in row 2"},
+        {"U+FFFF", QStringLiteral("x") + QChar(0xFFFF), "(U+FFFF) in row 2"},
+        {"lone high surrogate", QStringLiteral("x") + QChar(0xD800), "(U+D800) in row 2"},
+        {"lone low surrogate", QString(QChar(0xDC00)) + QStringLiteral("x"), "(U+DC00) in row 2"},
+        {"tab, line ends, delete", QStringLiteral("\t\r\n\u007f"), ""},
+        {"replacement character", QString(QChar(0xFFFD)), ""},
+        {"beyond the basic plane", QString::fromUtf16(u"\U0010FFFD\U0001F600"), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFieldDefs defs;
+        defs.Add(QStringLiteral("COD"), ftInteger);
+        defs.Add(QStringLiteral("NOM"), ftMemo);
+        for (const int rows : {3, 40000}) {
+            std::vector<TRecord> records(size_t(rows), TRecord{qlonglong(1), QStringLiteral("bien")});
+            records[1][1] = c.text;
+            if (*c.message) {
+                const QString message = Message([&] { TDataPacket::Write(defs, records); });
+                EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+            } else {
+                const TDataPacketContent content = TDataPacket::Read(TDataPacket::Write(defs, records));
+                ASSERT_EQ(content.Records.size(), size_t(rows));
+                EXPECT_EQ(content.Records[1][1].toString(), c.text);
+            }
+        }
+    }
+}
+
 struct BadPacket
 {
     const char *name;
