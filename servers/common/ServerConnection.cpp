@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -93,8 +94,15 @@ std::atomic<quint64> nextOwnerId{1};
 } // namespace
 
 ServerConnection::ServerConnection(const QString &databaseFile)
+    : ServerConnection(databaseFile, SqlGuard::Mode::None, &ServerDatabase::buildSuite)
+{
+}
+
+ServerConnection::ServerConnection(const QString &databaseFile, SqlGuard::Mode guard, ServerDatabase::Builder build)
     : m_id(nextOwnerId++)
     , m_databaseFile(databaseFile)
+    , m_guard(guard)
+    , m_build(std::move(build))
 {
 }
 
@@ -142,10 +150,13 @@ QSqlDatabase ServerConnection::database()
 QSqlDatabase ServerConnection::open(const QString &connectionName) const
 {
     try {
-        ServerDatabase::ensureExists(m_databaseFile);
+        ServerDatabase::ensureExists(m_databaseFile, m_build);
     } catch (const EDatabaseError &error) {
         cannotOpen(m_databaseFile, error.Message());
     }
+    const QFileInfo file(m_databaseFile);
+    if (file.isFile() && file.size() == 0)
+        cannotOpen(m_databaseFile, QStringLiteral("el archivo está vacío: no es una base de datos."));
 
     QString reason;
     {
@@ -156,10 +167,18 @@ QSqlDatabase ServerConnection::open(const QString &connectionName) const
             // The mode answers "wal" once set; a file that is no database fails here.
             QSqlQuery query(connection);
             if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && query.next()
-                && query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-                return connection;
-            reason = query.lastError().isValid() ? query.lastError().text()
-                                                 : QStringLiteral("no admite el modo WAL.");
+                && query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+                query = QSqlQuery();
+                try {
+                    SqlGuard::install(connection, m_guard);
+                    return connection;
+                } catch (const EDatabaseError &error) {
+                    reason = error.Message();
+                }
+            } else {
+                reason = query.lastError().isValid() ? query.lastError().text()
+                                                     : QStringLiteral("no admite el modo WAL.");
+            }
         } else {
             reason = connection.lastError().text();
         }

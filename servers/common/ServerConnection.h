@@ -1,5 +1,8 @@
 #pragma once
 
+#include "servers/common/ServerDatabase.h"
+#include "servers/common/SqlGuard.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -11,14 +14,19 @@
 class ServerConnection
 {
 public:
+    // The suite's database, unguarded.
     explicit ServerConnection(const QString &databaseFile);
+    // A database that `build` fills when the file is missing, each connection under
+    // the guard.
+    ServerConnection(const QString &databaseFile, SqlGuard::Mode guard, ServerDatabase::Builder build);
     ~ServerConnection();
 
     ServerConnection(const ServerConnection &) = delete;
     ServerConnection &operator=(const ServerConnection &) = delete;
 
-    // The calling thread's connection, open, in WAL mode and with a busy timeout.
-    // Raises EDatabaseError naming the file when the database cannot be opened.
+    // The calling thread's connection, open, in WAL mode, with a busy timeout and its
+    // guard. Raises EDatabaseError naming the file when the database cannot be opened:
+    // also for an empty file, which has lost what it held.
     QSqlDatabase database();
 
     QString databaseFile() const { return m_databaseFile; }
@@ -31,4 +39,6 @@ private:
 
     quint64 m_id;
     QString m_databaseFile;
+    SqlGuard::Mode m_guard = SqlGuard::Mode::None;
+    ServerDatabase::Builder m_build;
 };

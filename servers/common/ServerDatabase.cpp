@@ -34,7 +34,7 @@ QString uniqueConnectionName()
 }
 
 // Builds the complete database in `sideFile`.
-void build(const QString &sideFile)
+void build(const QString &sideFile, const ServerDatabase::Builder &fill)
 {
     const QString name = uniqueConnectionName();
     {
@@ -47,8 +47,7 @@ void build(const QString &sideFile)
             throw EDatabaseError(reason);
         }
         try {
-            ServerDatabase::runScript(database, ServerDatabase::schemaScript());
-            ServerDatabase::runScript(database, ServerDatabase::demoScript());
+            fill(database);
         } catch (...) {
             database.close();
             database = QSqlDatabase();
@@ -62,21 +61,20 @@ void build(const QString &sideFile)
 
 } // namespace
 
-namespace {
-
-// An empty file is a database without tables: nothing could be answered from it, so
-// it is built like a missing one.
-bool isBuilt(const QString &databaseFile)
+void ServerDatabase::buildSuite(QSqlDatabase &database)
 {
-    const QFileInfo info(databaseFile);
-    return info.exists() && (info.size() > 0 || info.isDir());
+    runScript(database, schemaScript());
+    runScript(database, demoScript());
 }
-
-} // namespace
 
 void ServerDatabase::ensureExists(const QString &databaseFile)
 {
-    if (isBuilt(databaseFile))
+    ensureExists(databaseFile, &ServerDatabase::buildSuite);
+}
+
+void ServerDatabase::ensureExists(const QString &databaseFile, const Builder &fill)
+{
+    if (QFileInfo::exists(databaseFile))
         return;
 
     // 1. The folder.
@@ -89,20 +87,19 @@ void ServerDatabase::ensureExists(const QString &databaseFile)
     QLockFile lock(databaseFile + QLatin1String(".lock"));
     if (!lock.lock())
         cannotCreate(databaseFile, QStringLiteral("no se pudo bloquear el archivo para crearlo."));
-    if (isBuilt(databaseFile))
+    if (QFileInfo::exists(databaseFile))
         return;
 
     // 3. Build aside, then give it its name.
     const QString sideFile = databaseFile + QLatin1String(".nueva");
     QFile::remove(sideFile);
     try {
-        build(sideFile);
+        build(sideFile, fill);
     } catch (const Exception &error) {
         QFile::remove(sideFile);
         cannotCreate(databaseFile, error.Message());
     }
-    if ((QFileInfo::exists(databaseFile) && !QFile::remove(databaseFile))
-        || !QFile::rename(sideFile, databaseFile)) {
+    if (!QFile::rename(sideFile, databaseFile)) {
         QFile::remove(sideFile);
         cannotCreate(databaseFile, QStringLiteral("no se pudo dar el nombre final al archivo."));
     }

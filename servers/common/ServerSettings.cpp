@@ -15,12 +15,26 @@ QString ServerSettings::settingsFolder()
     return SettingsFolder();
 }
 
-QString ServerSettings::databaseFile()
+namespace {
+
+QString configuredFile(const char *variable, const QString &defaultName)
 {
-    const QString configured = qEnvironmentVariable("REINPAY_DATABASE");
+    const QString configured = qEnvironmentVariable(variable);
     if (!configured.isEmpty())
         return QDir::cleanPath(QDir(configured).absolutePath());
-    return settingsFolder() + QLatin1String("/reinpay.db");
+    return SettingsFolder() + QLatin1Char('/') + defaultName;
+}
+
+} // namespace
+
+QString ServerSettings::databaseFile()
+{
+    return configuredFile("REINPAY_DATABASE", QStringLiteral("reinpay.db"));
+}
+
+QString ServerSettings::settlementDatabaseFile()
+{
+    return configuredFile("REINPAY_SETTLEMENT_DATABASE", QStringLiteral("vdefpay.db"));
 }
 
 std::optional<QString> ServerSettings::mapSystemPath(const QString &systemPath)

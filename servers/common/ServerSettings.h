@@ -19,6 +19,11 @@ public:
     // REINPAY_DATABASE, else reinpay.db in the settings folder.
     static QString databaseFile();
 
+    // The settlement server's own store (its users and the record of its calls), a
+    // database no other server opens: REINPAY_SETTLEMENT_DATABASE, else vdefpay.db in
+    // the settings folder.
+    static QString settlementDatabaseFile();
+
     // A path of the system ("C:\VARNEL\VERSION\VReinpay.Ini", letter case ignored)
     // mapped under the settings folder; each part names the existing entry of that name
     // in any letter case, or is kept as written. A path outside the system folder, or

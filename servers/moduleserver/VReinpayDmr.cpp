@@ -3,9 +3,10 @@
 #include "servers/moduleserver/GeneralProviders.h"
 #include "servers/moduleserver/ProcessProviders.h"
 
+#include "servers/common/SqlGuard.h"
+#include "servers/common/SqlValues.h"
 #include "platform/data/Params.h"
 #include "platform/data/SqlText.h"
-#include "servers/common/SqlValues.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -53,11 +54,19 @@ std::optional<QString> firstValue(QSqlDatabase database, const QString &select, 
     return query.value(0).toString();
 }
 
+// Why a client's statement failed: what the connection's guard refused, else the
+// database's own words.
+QString failureOf(const QSqlQuery &query)
+{
+    const std::optional<QString> refusal = SqlGuard::takeRefusal();
+    return refusal ? *refusal : query.lastError().text();
+}
+
 } // namespace
 
 VReinpayDmr::VReinpayDmr(const QString &databaseFile)
     : ServerObject(progId())
-    , m_connection(databaseFile)
+    , m_connection(databaseFile, SqlGuard::Mode::SuiteData, &ServerDatabase::buildSuite)
 {
     addMethod({QStringLiteral("BuscarFechaServidor"), 0, {},
                [this](QList<Variant> &args) { return BuscarFechaServidor(args); }});
@@ -95,7 +104,14 @@ Variant VReinpayDmr::GetRecords(QList<Variant> &args)
     return runReported(
         record, args, [](const QList<Variant> &called) { return called; },
         [this, &args] {
-            return m_providers.Invoke(TProviderRegistry::GetRecordsMethod(), args, m_connection.database());
+            SqlGuard::takeRefusal();
+            try {
+                return m_providers.Invoke(TProviderRegistry::GetRecordsMethod(), args, m_connection.database());
+            } catch (const EDatabaseError &) {
+                if (const std::optional<QString> refusal = SqlGuard::takeRefusal())
+                    throw EDatabaseError(*refusal);
+                throw;
+            }
         });
 }
 
@@ -154,12 +170,13 @@ Variant VReinpayDmr::EjecutarSQL(QList<Variant> &args)
 
     try {
         QSqlQuery query(m_connection.database());
+        SqlGuard::takeRefusal();
         if (!query.prepare(positional.Text))
-            return fail(query.lastError().text());
+            return fail(failureOf(query));
         for (qsizetype i = 1; i < elements.size(); ++i)
             query.addBindValue(SqlValues::toSql(elements[i]));
         if (!query.exec())
-            return fail(query.lastError().text());
+            return fail(failureOf(query));
 
         // 3. The rows the statement changed.
         args[1] = Variant(query.numRowsAffected());

@@ -1,6 +1,7 @@
 #include "servers/settlementserver/SettlementRun.h"
 
 #include "servers/common/ServerFaults.h"
+#include "servers/common/SqlGuard.h"
 #include "servers/common/SqlValues.h"
 #include "platform/data/SqlText.h"
 #include "platform/rtl/DateUtils.h"
@@ -24,26 +25,9 @@ constexpr int SettlementDate = 31;
 
 [[noreturn]] void fail(const QString &what, const QSqlQuery &query)
 {
-    throw Exception(QStringLiteral("%1: %2").arg(what, query.lastError().text()));
+    const std::optional<QString> refusal = SqlGuard::takeRefusal();
+    throw Exception(QStringLiteral("%1: %2").arg(what, refusal ? *refusal : query.lastError().text()));
 }
-
-// The client's query may only read: the connection refuses every write while it runs.
-class ReadOnlyScope
-{
-public:
-    explicit ReadOnlyScope(QSqlDatabase database)
-        : m_database(database)
-    {
-        QSqlQuery(m_database).exec(QStringLiteral("PRAGMA query_only = ON"));
-    }
-    ~ReadOnlyScope() { QSqlQuery(m_database).exec(QStringLiteral("PRAGMA query_only = OFF")); }
-
-    ReadOnlyScope(const ReadOnlyScope &) = delete;
-    ReadOnlyScope &operator=(const ReadOnlyScope &) = delete;
-
-private:
-    QSqlDatabase m_database;
-};
 
 int columnOf(const QSqlRecord &record, const QString &name)
 {
@@ -122,8 +106,10 @@ QList<SettlementRun::Contract> SettlementRun::readContracts(const QString &state
     if (statements.size() != 1 || !statements.first().trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
         throw Exception(QStringLiteral("La consulta de contratos debe ser una sola instrucción SELECT."));
 
+    // The client's query may only read, on the suite's data.
     QList<Contract> contracts;
-    ReadOnlyScope readOnly(m_database);
+    SqlGuard::takeRefusal();
+    const SqlGuardScope readOnly(m_database, SqlGuard::Mode::ReadOnly);
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     if (!query.exec(statements.first()))

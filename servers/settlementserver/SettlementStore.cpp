@@ -59,6 +59,12 @@ void SettlementStore::ensureTables(QSqlDatabase database)
     }
 }
 
+std::unique_ptr<ServerConnection> SettlementStore::connection(const QString &databaseFile)
+{
+    return std::make_unique<ServerConnection>(databaseFile, SqlGuard::Mode::None,
+                                              [](QSqlDatabase &database) { ensureTables(database); });
+}
+
 QString SettlementStore::valueText(const Variant &value)
 {
     const quint16 type = value.VarType();

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "servers/common/ServerCallLog.h"
+#include "servers/common/ServerConnection.h"
 #include "platform/oleauto/Variant.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
-// What the settlement server keeps of its own in the suite's database: its users
-// (VD_USUAR) and every call it received (VD_LLAMA, one row per call, and VD_DLLAM, one
-// row per element of the call's values). Secrets never reach these tables: the
-// password of a login or of a settlement request is stored masked.
+#include <memory>
+
+// What the settlement server keeps of its own, in a database apart from the suite's
+// that no other server opens: its users (VD_USUAR) and every call it received
+// (VD_LLAMA, one row per call, and VD_DLLAM, one row per element of the call's values).
+// Secrets never reach these tables: the password of a login or of a settlement request
+// is stored masked.
 class SettlementStore
 {
 public:
@@ -36,6 +40,10 @@ public:
 
     // Creates the server's tables when they do not exist. Raises EDatabaseError.
     static void ensureTables(QSqlDatabase database);
+
+    // The connections of the store's database file, created with its tables when it
+    // is missing.
+    static std::unique_ptr<ServerConnection> connection(const QString &databaseFile);
 
     // Records a call with the elements of `values` (an array's elements, or the value
     // itself); the element at `secretIndex` is masked (-1: none). Raises EDatabaseError.

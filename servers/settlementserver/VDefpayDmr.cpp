@@ -9,6 +9,8 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
 
 namespace {
@@ -55,10 +57,11 @@ Variant fail(QList<Variant> &args, const QString &reason)
 
 } // namespace
 
-VDefpayDmr::VDefpayDmr(const QString &identity, const QString &databaseFile)
+VDefpayDmr::VDefpayDmr(const QString &identity, const QString &databaseFile, const QString &storeFile)
     : ServerObject(progId())
     , m_identity(identity)
     , m_connection(databaseFile)
+    , m_store(SettlementStore::connection(storeFile))
 {
     addMethod({QStringLiteral("Set_Appserver"), 2, {},
                [this](QList<Variant> &args) { return Set_Appserver(args); }});
@@ -123,7 +126,18 @@ QList<Variant> VDefpayDmr::maskedRemoteArguments(const QList<Variant> &args)
 
 QSqlDatabase VDefpayDmr::database()
 {
-    QSqlDatabase connection = m_connection.database();
+    return m_connection.database();
+}
+
+// The store is kept from the servers that run their clients' SQL on the suite's data
+// only as long as it is a file of its own.
+QSqlDatabase VDefpayDmr::store()
+{
+    if (QFileInfo(m_store->databaseFile()).absoluteFilePath() == QFileInfo(m_connection.databaseFile()).absoluteFilePath())
+        throw EDatabaseError(QStringLiteral("La base de datos propia del servidor de liquidación \"%1\" no puede ser "
+                                            "la base de datos de la suite.")
+                                 .arg(QDir::toNativeSeparators(m_store->databaseFile())));
+    QSqlDatabase connection = m_store->database();
     QMutexLocker locker(&m_mutex);
     if (!m_tablesReady) {
         SettlementStore::ensureTables(connection);
@@ -152,16 +166,16 @@ void VDefpayDmr::setSession(const std::optional<SettlementRun::Session> &session
 void VDefpayDmr::record(const QString &method, const QList<Variant> &args)
 {
     if (sameName(method, loginMethod()) && args.size() > LoginArrayArg) {
-        SettlementStore::recordCall(database(), m_identity, loginMethod(), QString(), args[LoginArrayArg],
+        SettlementStore::recordCall(store(), m_identity, loginMethod(), QString(), args[LoginArrayArg],
                                     LoginPassword);
     } else if (sameName(method, remoteMethod()) && args.size() > ParametersArg) {
         const QString function = VarToStr(args[FunctionArg]);
         const RemoteFunction *known = findFunction(function);
-        SettlementStore::recordCall(database(), m_identity, remoteMethod(), function,
+        SettlementStore::recordCall(store(), m_identity, remoteMethod(), function,
                                     known ? args[ParametersArg] : noElements(),
                                     known ? known->passwordElement : -1);
     } else {
-        SettlementStore::recordCall(database(), m_identity, method, QString(), Variant::VarArrayOf(args), -1);
+        SettlementStore::recordCall(store(), m_identity, method, QString(), Variant::VarArrayOf(args), -1);
     }
 }
 
@@ -198,7 +212,7 @@ Variant VDefpayDmr::ProgramLogin(QList<Variant> &args)
 
     // 2. The user and the password.
     const QString userCode = login[1].AsString().trimmed();
-    if (!SettlementUsers(database()).verify(userCode, login[LoginPassword].AsString()))
+    if (!SettlementUsers(store()).verify(userCode, login[LoginPassword].AsString()))
         return refuse(QStringLiteral("Usuario o contraseña no válidos."));
 
     // 3. The session: company and program of the login.

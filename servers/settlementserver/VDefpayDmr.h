@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The settlement application server. A client opens a session on it (Set_Appserver
@@ -20,8 +21,10 @@ public:
     // The same server behind its .NET bridge.
     static QString bridgeProgId() { return QStringLiteral("VDefpayBD.VDefpay"); }
 
-    // `identity` is the program identifier the object was activated as.
-    VDefpayDmr(const QString &identity, const QString &databaseFile);
+    // `identity` is the program identifier the object was activated as; the suite's
+    // database holds the rows a run reads and writes, the store the server's users and
+    // the record of its calls. Every call raises EDatabaseError when both name one file.
+    VDefpayDmr(const QString &identity, const QString &databaseFile, const QString &storeFile);
 
     Variant Invoke(const QString &method, QList<Variant> &args) override;
 
@@ -68,12 +71,15 @@ private:
     Variant BorrarSimulacionReinpay(const SettlementRun::Session &session, QList<Variant> &args);
 
     void record(const QString &method, const QList<Variant> &args);
+    // The suite's database, and the server's own store.
     QSqlDatabase database();
+    QSqlDatabase store();
     std::optional<SettlementRun::Session> session() const;
     void setSession(const std::optional<SettlementRun::Session> &session);
 
     QString m_identity;
     ServerConnection m_connection;
+    std::unique_ptr<ServerConnection> m_store;
     mutable QMutex m_mutex;
     bool m_tablesReady = false;
     std::optional<SettlementRun::Session> m_session;

@@ -15,7 +15,7 @@ extern "C" __attribute__((visibility("default"))) IDispatch *ReinpayCreateServer
     if (identity.isEmpty())
         return nullptr;
     try {
-        return new VDefpayDmr(identity, ServerSettings::databaseFile());
+        return new VDefpayDmr(identity, ServerSettings::databaseFile(), ServerSettings::settlementDatabaseFile());
     } catch (...) {
         return nullptr;
     }

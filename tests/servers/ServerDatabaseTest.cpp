@@ -75,14 +75,6 @@ TEST_F(ServerDatabaseTest, AMissingDatabaseIsCreatedWithTheDemonstrationRows)
     EXPECT_EQ(mode.value(0).toString(), "wal");
 }
 
-TEST_F(ServerDatabaseTest, AnEmptyFileIsBuiltLikeAMissingOne)
-{
-    QFile empty(folder.databaseFile());
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
-    EXPECT_EQ(count(connection.database(), "SELECT COUNT(*) FROM GN_EMPRE"), 2);
-}
-
 TEST_F(ServerDatabaseTest, TheCompanyLogoIsAPicture)
 {
     QSqlQuery query(connection.database());
@@ -252,8 +244,13 @@ TEST(ServerConnectionFailure, ADatabaseThatCannotBeOpenedNamesItsPath)
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write(QByteArray(4096, 'x'));
     garbage.close();
+    // An empty file has lost what it held: it is never rebuilt with the demonstration rows.
+    QFile empty(folder.path() + "/vacia.db");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
 
-    const QString paths[] = {folder.path() + "/archivo/reinpay.db", folder.path() + "/basura.db"};
+    const QString paths[] = {folder.path() + "/archivo/reinpay.db", folder.path() + "/basura.db",
+                             folder.path() + "/vacia.db"};
     for (const QString &path : paths) {
         ServerConnection connection(path);
         try {
@@ -265,6 +262,7 @@ TEST(ServerConnectionFailure, ADatabaseThatCannotBeOpenedNamesItsPath)
         }
     }
     EXPECT_EQ(garbage.size(), 4096) << "a file that is no database stays untouched";
+    EXPECT_EQ(empty.size(), 0) << "an empty file stays empty";
 }
 
 TEST(ServerDatabaseCreation, CreatorsRacingForOneFileBuildItOnce)

@@ -31,11 +31,13 @@ TEST(ServerSettings, FoldersComeFromTheEnvironmentWithDefaults)
 {
     EnvironmentGuard settings("REINPAY_SETTINGS_DIR");
     EnvironmentGuard database("REINPAY_DATABASE");
+    EnvironmentGuard store("REINPAY_SETTLEMENT_DATABASE");
     EnvironmentGuard xdg("XDG_DATA_HOME");
     EnvironmentGuard home("HOME");
 
     qunsetenv("REINPAY_SETTINGS_DIR");
     qunsetenv("REINPAY_DATABASE");
+    qunsetenv("REINPAY_SETTLEMENT_DATABASE");
     qputenv("HOME", "/tmp/reinpay-home");
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(ServerSettings::settingsFolder(), QDir::homePath() + "/.local/share/reinpay");
@@ -43,11 +45,16 @@ TEST(ServerSettings, FoldersComeFromTheEnvironmentWithDefaults)
     qputenv("XDG_DATA_HOME", "/tmp/xdg-data");
     EXPECT_EQ(ServerSettings::settingsFolder(), "/tmp/xdg-data/reinpay");
     EXPECT_EQ(ServerSettings::databaseFile(), "/tmp/xdg-data/reinpay/reinpay.db");
+    EXPECT_EQ(ServerSettings::settlementDatabaseFile(), "/tmp/xdg-data/reinpay/vdefpay.db");
 
     qputenv("REINPAY_SETTINGS_DIR", "/tmp/reinpay-settings/");
     EXPECT_EQ(ServerSettings::settingsFolder(), "/tmp/reinpay-settings");
     qputenv("REINPAY_DATABASE", "/tmp/other/data.db");
     EXPECT_EQ(ServerSettings::databaseFile(), "/tmp/other/data.db");
+    EXPECT_EQ(ServerSettings::settlementDatabaseFile(), "/tmp/reinpay-settings/vdefpay.db")
+        << "the store stays in the settings folder wherever the suite's database is";
+    qputenv("REINPAY_SETTLEMENT_DATABASE", "/tmp/private/../store/own.db");
+    EXPECT_EQ(ServerSettings::settlementDatabaseFile(), "/tmp/store/own.db");
 }
 
 TEST(ServerSettings, SystemPathsMapUnderTheSettingsFolderInAnyLetterCase)

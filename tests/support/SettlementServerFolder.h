@@ -2,6 +2,7 @@
 
 #include "servers/common/ServerConnection.h"
 #include "servers/common/ServerFaults.h"
+#include "servers/common/ServerSettings.h"
 #include "servers/settlementserver/SettlementStore.h"
 #include "servers/settlementserver/SettlementUsers.h"
 #include "tests/support/DemoDatabaseFolder.h"
@@ -13,8 +14,9 @@
 
 #include <memory>
 
-// A settings folder and database of their own for one test, with one user of the
-// settlement server whose password exists only here.
+// A settings folder and databases of their own for one test (the suite's and the
+// settlement server's store), with one user of the settlement server whose password
+// exists only here.
 class SettlementServerFolder : public DemoDatabaseFolder
 {
 public:
@@ -24,22 +26,28 @@ public:
     SettlementServerFolder()
     {
         m_connection = std::make_unique<ServerConnection>(databaseFile());
-        SettlementStore::ensureTables(database());
-        SettlementUsers(database()).add(user(), password());
+        m_store = SettlementStore::connection(storeFile());
+        SettlementUsers(store()).add(user(), password());
     }
     ~SettlementServerFolder()
     {
         ServerFaults::clearAll();
+        m_store.reset();
         m_connection.reset();
     }
 
+    // The suite's database, and the settlement server's own store beside it.
     QSqlDatabase database() { return m_connection->database(); }
+    QString storeFile() const { return ServerSettings::settlementDatabaseFile(); }
+    QSqlDatabase store() { return m_store->database(); }
 
-    QList<SettlementStore::Call> calls() { return SettlementStore::calls(database()); }
+    QList<SettlementStore::Call> calls() { return SettlementStore::calls(store()); }
 
     // The first column of the first row, read through the server's own connection;
     // invalid when there is none.
     QVariant scalar(const QString &select) { return firstValue(database(), select); }
+    // The same in the settlement server's store.
+    QVariant storeScalar(const QString &select) { return firstValue(store(), select); }
 
     void writeFile(const QString &name, const QString &text)
     {
@@ -51,4 +59,5 @@ public:
 private:
     const QString m_password = QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::unique_ptr<ServerConnection> m_connection;
+    std::unique_ptr<ServerConnection> m_store;
 };

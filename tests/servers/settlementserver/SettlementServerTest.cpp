@@ -128,19 +128,20 @@ TEST_F(SettlementServerTest, BridgeAnswersTheLoginWithABoolean)
 
 TEST_F(SettlementServerTest, PasswordsAreStoredAsSaltedSlowHashesOnly)
 {
-    SettlementUsers(folder.database()).add(QStringLiteral("USR02"), folder.password());
+    SettlementUsers(folder.store()).add(QStringLiteral("USR02"), folder.password());
     const QString select = QStringLiteral("SELECT %1 FROM VD_USUAR WHERE COD_USUA = '%2'");
-    const QString salt1 = folder.scalar(select.arg("SAL_USUA", "USR01")).toString();
-    const QString salt2 = folder.scalar(select.arg("SAL_USUA", "USR02")).toString();
-    const QString key1 = folder.scalar(select.arg("CLA_USUA", "USR01")).toString();
-    const QString key2 = folder.scalar(select.arg("CLA_USUA", "USR02")).toString();
+    const QString salt1 = folder.storeScalar(select.arg("SAL_USUA", "USR01")).toString();
+    const QString salt2 = folder.storeScalar(select.arg("SAL_USUA", "USR02")).toString();
+    const QString key1 = folder.storeScalar(select.arg("CLA_USUA", "USR01")).toString();
+    const QString key2 = folder.storeScalar(select.arg("CLA_USUA", "USR02")).toString();
+    EXPECT_FALSE(salt1.isEmpty());
     EXPECT_NE(salt1, salt2);
     EXPECT_NE(key1, key2);
-    EXPECT_GE(folder.scalar(select.arg("ITE_USUA", "USR01")).toInt(), 100000);
-    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM VD_USUAR WHERE SAL_USUA || CLA_USUA LIKE '%%1%'")
-                                .arg(folder.password()))
-                  .toInt(),
-              0);
+    EXPECT_GE(folder.storeScalar(select.arg("ITE_USUA", "USR01")).toInt(), 100000);
+    EXPECT_EQ(folder.storeScalar(QStringLiteral("SELECT COUNT(*) FROM VD_USUAR WHERE SAL_USUA || CLA_USUA LIKE '%%1%'")
+                                     .arg(folder.password()))
+                  .toString(),
+              QStringLiteral("0"));
 }
 
 TEST_F(SettlementServerTest, DemoUserComesFromItsSetting)
@@ -298,18 +299,25 @@ TEST_F(SettlementServerTest, EveryElementOfTheRequestIsCheckedForItsType)
 TEST_F(SettlementServerTest, TheClientsQueryMayOnlyRead)
 {
     const Variant server = loggedIn();
-    const char *statements[] = {
-        "DELETE FROM NM_SENRE",
-        "SELECT * FROM NM_SENRE; DELETE FROM NM_SENRE",
+    const struct
+    {
+        const char *statement;
+        const char *error;
+    } cases[] = {
+        {"DELETE FROM NM_SENRE", "La consulta de contratos debe ser una sola instrucción SELECT."},
+        {"SELECT * FROM NM_SENRE; DELETE FROM NM_SENRE", "La consulta de contratos debe ser una sola instrucción SELECT."},
+        {"SELECT load_extension('/tmp/nada.so') AS cod_empr",
+         "No se pudo leer los contratos: El servidor no permite cargar extensiones (load_extension)."},
     };
-    for (const char *statement : statements) {
-        SCOPED_TRACE(statement);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
         QList<Variant> request = settlementElements(1, 79456123, folder.password());
-        request[0] = Variant(statement);
+        request[0] = Variant(c.statement);
         const Answer answer = call(server, QStringLiteral("ProcesarReinpay"), Variant::VarArrayOf(request));
         EXPECT_EQ(answer.value.AsInteger(), 1);
-        EXPECT_EQ(answer.error, QStringLiteral("La consulta de contratos debe ser una sola instrucción SELECT."));
+        EXPECT_EQ(answer.error, QString::fromUtf8(c.error));
     }
+    EXPECT_EQ(folder.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM NM_SENRE")).toInt(), 7);
 }
 
@@ -326,7 +334,77 @@ TEST_F(SettlementServerTest, RecordedCallsMaskThePassword)
     EXPECT_EQ(calls[1].elements.at(8).value, SettlementStore::maskedText());
     EXPECT_EQ(calls[1].elements.at(8).type, Variant::varOleStr);
     EXPECT_EQ(calls[1].elements.at(7).value, QStringLiteral("USR01"));
-    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM VD_DLLAM WHERE VAL_ELEM LIKE '%%1%'").arg(folder.password())).toInt(), 0);
+    EXPECT_EQ(folder.storeScalar(QStringLiteral("SELECT COUNT(*) FROM VD_DLLAM WHERE VAL_ELEM LIKE '%%1%'").arg(folder.password())).toString(),
+              QStringLiteral("0"));
+}
+
+// The password is found by where it stands in the function's parameters, however the
+// client spells the function; a function the server does not know is recorded without
+// its parameters, since nothing tells where a secret would stand in them.
+TEST_F(SettlementServerTest, RecordedCallsMaskThePasswordWhateverTheSpellingOfTheFunction)
+{
+    struct Case
+    {
+        const char *function;
+        int elements;
+    };
+    const Case cases[] = {
+        {"ProcesarReinpay ", 33}, {"PROCESARREINPAY", 33}, {" procesarReinpay", 33}, {"ProcesarReinpayy", 0}, {"", 0},
+    };
+    const Variant server = loggedIn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.function);
+        call(server, QString::fromUtf8(c.function), settlementRequest(1, 79456123, folder.password()));
+        const SettlementStore::Call recorded = folder.calls().last();
+        EXPECT_EQ(recorded.function, QString::fromUtf8(c.function));
+        ASSERT_EQ(recorded.elements.size(), c.elements);
+        if (c.elements > 0) {
+            EXPECT_EQ(recorded.elements.at(8).value, SettlementStore::maskedText());
+        }
+    }
+    EXPECT_EQ(folder.storeScalar(QStringLiteral("SELECT COUNT(*) FROM VD_DLLAM WHERE VAL_ELEM LIKE '%%1%'").arg(folder.password())).toString(),
+              QStringLiteral("0"));
+}
+
+TEST_F(SettlementServerTest, ARefusedLoginEndsTheSessionOpenedBefore)
+{
+    const Variant server = loggedIn();
+    const Variant path = Variant::VarArrayOf({Variant("C:\\VARNEL\\VERSION\\VReinpay.Ini")});
+    folder.writeFile(QStringLiteral("VReinpay.Ini"), QStringLiteral("[OPCIONES]\nOPCION1=Uno\n"));
+    ASSERT_EQ(call(server, QStringLiteral("LeerArchivoINI"), path).value.AsInteger(), 0);
+
+    EXPECT_TRUE(login(server, folder.user(), QStringLiteral("otra")) == Variant(1));
+    const Answer after = call(server, QStringLiteral("LeerArchivoINI"), path);
+    EXPECT_EQ(after.value.AsInteger(), 1);
+    EXPECT_EQ(after.error, QStringLiteral("Debe iniciar sesión antes de llamar a \"LeerArchivoINI\"."));
+
+    // A login that is no login array ends the session too.
+    ASSERT_TRUE(login(server, folder.user(), folder.password()) == Variant(0));
+    loginWith(server, Variant(folder.user()));
+    EXPECT_EQ(call(server, QStringLiteral("LeerArchivoINI"), path).value.AsInteger(), 1);
+}
+
+// The server's users and the record of its calls live in a database of their own,
+// beside the suite's, which holds none of them.
+TEST_F(SettlementServerTest, TheServersOwnStoreIsADatabaseApartFromTheSuites)
+{
+    call(loggedIn(), QStringLiteral("ProcesarReinpay"), settlementRequest(1, 79456123, folder.password()));
+    EXPECT_EQ(folder.storeFile(), folder.path() + QStringLiteral("/vdefpay.db"));
+    EXPECT_EQ(folder.storeScalar(QStringLiteral("SELECT COUNT(*) FROM VD_LLAMA")).toInt(), 2);
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'VD%'")).toString(),
+              QStringLiteral("0"));
+
+    qputenv("REINPAY_SETTLEMENT_DATABASE", folder.databaseFile().toUtf8());
+    const Variant sharing = activate();
+    qunsetenv("REINPAY_SETTLEMENT_DATABASE");
+    try {
+        login(sharing, folder.user(), folder.password());
+        ADD_FAILURE() << "a store in the suite's database was opened";
+    } catch (const Exception &error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("no puede ser la base de datos de la suite"))) << error.Message().toStdString();
+    }
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'VD%'")).toString(),
+              QStringLiteral("0"));
 }
 
 TEST_F(SettlementServerTest, SimulationExchangeRecordsItsThirteenValues)
