@@ -327,7 +327,7 @@ void TFrmReinpay::CrearVacaciones()
     RdoGrpVaca->SetColumns(2);
     RdoGrpVaca->SetItems(QStringList{QStringLiteral("Días Calendario"), QStringLiteral("Días Hábiles")});
     RdoGrpVaca->SetItemIndex(0);
-    RdoGrpVaca->SetBounds(150, 10, 320, 48);
+    RdoGrpVaca->SetBounds(176, 10, 320, 48);
     ChkDescarta31 =
         Casilla(this, TabShtVaca, "ChkDescarta31", QStringLiteral("Descartar dia 31 para pago"), 16, 74, 260);
     ChkDescarta31->SetChecked(true);
