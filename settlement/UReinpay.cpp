@@ -70,14 +70,37 @@ void SetAppserver(SDCOMConnection &pDcomCnction, Variant &pVrProtocolo, Variant 
                {DispArg::ByRef(pVrProtocolo), DispArg::ByRef(pVrServidor)});
 }
 
-// A value that is not 0 refuses the login; a Boolean false counts as 0.
+// True only for the number 0: a Boolean false is the bridge's 0, while an empty answer
+// or a text is no number at all.
+bool EsElNumeroCero(const Variant &pVrValor)
+{
+    switch (pVrValor.VarType()) {
+    case Variant::varSmallint:
+    case Variant::varInteger:
+    case Variant::varSingle:
+    case Variant::varDouble:
+    case Variant::varCurrency:
+    case Variant::varBoolean:
+    case Variant::varShortInt:
+    case Variant::varByte:
+    case Variant::varWord:
+    case Variant::varLongWord:
+    case Variant::varInt64:
+    case Variant::varUInt64:
+        return pVrValor.AsDouble() == 0.0;
+    default:
+        return false;
+    }
+}
+
+// Any answer but the number 0 refuses the login.
 void ProgramLogin(SDCOMConnection &pDcomCnction, Variant &pVrLogin, Variant &pVrResultados,
                   Variant &pVrError)
 {
     const Variant valor = DispInvoke(pDcomCnction.AppServer(), QStringLiteral("ProgramLogin"),
                                      {DispArg::ByRef(pVrLogin), DispArg::ByRef(pVrResultados),
                                       DispArg::ByRef(pVrError)});
-    if (valor != Variant(0))
+    if (!EsElNumeroCero(valor))
         throw Exception(QStringLiteral("Error al iniciar sesión: ") + VarToStr(pVrError));
 }
 

@@ -25,6 +25,9 @@ struct ServerFault
     bool missingResultElement = false;
     // The results argument comes back as this array.
     std::optional<QList<Variant>> results = std::nullopt;
+    // The call's value, of any type (an empty value, a text), in place of the method's
+    // own answer and of a planted result code: what a faulty server might answer.
+    std::optional<Variant> resultValue = std::nullopt;
 };
 
 class ServerFaults

@@ -106,10 +106,13 @@ Variant ServerObject::runWithFaults(const QString &name, QList<Variant> &args, c
     if (fault->exceptionMessage)
         throw Exception(*fault->exceptionMessage);
 
-    // 3. The planted result code answers, with or without the method run before it;
-    // a planted error text replaces whatever the answer's was.
-    Variant result = fault->resultCode && !rule.methodAlwaysRuns ? Variant() : run();
-    if (fault->resultCode)
+    // 3. The planted value answers, with or without the method run before it; a
+    // planted error text replaces whatever the answer's was.
+    const bool planted = fault->resultValue || fault->resultCode;
+    Variant result = planted && !rule.methodAlwaysRuns ? Variant() : run();
+    if (fault->resultValue)
+        result = *fault->resultValue;
+    else if (fault->resultCode)
         result = Variant(*fault->resultCode);
     if (fault->errorText && stands(targets.error, args))
         args[targets.error] = Variant(*fault->errorText);

@@ -155,6 +155,47 @@ TEST_F(SettlementSessionTest, LoginAnswersDecideTheSession)
     }
 }
 
+// Only the number 0 opens the session: an answer that is no number is a refusal too,
+// never a conversion error nor a session.
+TEST_F(SettlementSessionTest, AnyLoginAnswerButTheNumberZeroRefusesTheSession)
+{
+    struct Case
+    {
+        const char *name;
+        Variant answer;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"empty", Variant(), false},
+        {"null", Variant::Null(), false},
+        {"the text 0", Variant(QStringLiteral("0")), false},
+        {"a text", Variant(QStringLiteral("rechazado")), false},
+        {"an array", VarArrayOf({Variant(0)}), false},
+        {"the real 0", Variant(0.0), true},
+        {"the small integer 0", Variant(qint16(0)), true},
+        {"Boolean false", Variant(false), true},
+        {"the real 0.5", Variant(0.5), false},
+    };
+    gStProtocolo = QStringLiteral("DCOM");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerFault answer;
+        answer.resultValue = c.answer;
+        answer.errorText = QStringLiteral("Respuesta del servidor");
+        ServerFaults::set(ServerId, QStringLiteral("ProgramLogin"), answer);
+        SDCOMConnection connection(nullptr);
+        try {
+            ConectarServidorRemoto(connection, QStringLiteral("VDefpay"));
+            EXPECT_TRUE(c.opens);
+        } catch (const Exception &e) {
+            EXPECT_FALSE(c.opens) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QStringLiteral("Error al iniciar sesión: Respuesta del servidor"));
+            EXPECT_EQ(typeid(e), typeid(Exception));
+        }
+    }
+    ServerFaults::clearAll();
+}
+
 TEST_F(SettlementSessionTest, OpeningAnOpenConnectionLogsInAgain)
 {
     SDCOMConnection connection(nullptr);
