@@ -509,12 +509,28 @@ TEST_F(ProcessFormSimulation, ClosingAsksOnceAndAFailedExchangeKeepsTheWindowAnd
     EXPECT_EQ(module.callsOf("BorrarSimulacionReinpay").size(), 2u);
 }
 
-TEST_F(ProcessFormSimulation, ClosingTheWindowAfterNoSimulationAsksNothing)
+TEST_F(ProcessFormSimulation, ClosingTheWindowItselfAsksOnceAfterASimulation)
 {
     TFrmReinpay &f = Form();
+    f.gBoSimula = true;
+    module.dialogs().QueueAnswer(IDYES);
     f.Window().close();
     QApplication::processEvents();
-    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(module.callsOf("BorrarSimulacionReinpay").size(), 1u);
+    EXPECT_FALSE(f.Window().isVisible());
+    EXPECT_FALSE(f.DComVDefpay->Connected());
+}
+
+TEST(ProcessFormClose, WithoutASimulationClosingAsksNothing)
+{
+    ProcessModule module;
+    module.create();
+    TFrmReinpay &f = module.form();
+    ShowActive(&f.Window());
+    f.Window().close();
+    QApplication::processEvents();
+    EXPECT_TRUE(module.dialogs().Calls().empty());
     EXPECT_FALSE(f.Window().isVisible());
     EXPECT_FALSE(f.DComVDefpay->Connected());
     EXPECT_TRUE(module.callsOf("BorrarSimulacionReinpay").empty());
