@@ -314,6 +314,8 @@ public:
     void BitBtnAceptaClick(TComponent *sender);
     void BitBtnActualizarClick(TComponent *sender);
     void BitBtnErrorClick(TComponent *sender);
+    // A settlement run is under way: from the press of the accept button to its end.
+    bool CorridaEnCurso() const;
 
     // Written by validation and the run, read by the simulation exchange.
     bool gBoSimula = false;
@@ -355,6 +357,16 @@ private:
 
     // The form's session is logged in: from a successful opening to its closing.
     bool FBoSesionLiquidacion = false;
+
+    // The run once its worker has started: the start time, the wait with the inputs
+    // locked, the result message.
+    void EsperarLiquidacion(const TThLiquidador &trabajador);
+    void EsperarTrabajador(const TThLiquidador &trabajador);
+    void BloquearEntradas();
+    void DesbloquearEntradas();
+    bool FBoCorridaEnCurso = false;
+    bool FBoEntradasBloqueadas = false;
+    bool FBoEmpresaHabilitada = true;
 
     TDateTime gDtHorInic = 0;
     double gDoSUE_BASI = 0;

@@ -177,6 +177,11 @@ void TFrmReinpay::AsignarAyudaEtiquetas()
 
 void TFrmReinpay::FormCloseQuery(TComponent *, bool &)
 {
+    // The run in progress needs the form, its worker and the session until it ends:
+    // the window stays, and an unload fails, until then.
+    if (CorridaEnCurso())
+        throw Exception(QStringLiteral("La Liquidación por Reintegro está en proceso. "
+                                       "Espere a que termine para cerrar la ventana."));
     // Only a logged-in session has a simulation to settle: none is left after an
     // earlier close, and none came of a start-up whose login failed.
     if (FBoSesionLiquidacion)

@@ -81,16 +81,25 @@ Variant TFrmReinpay::ArmarDataIn()
               << Texto(gSqlQryNmContNvo);
     const Variant solicitud = Variant::VarArrayOf(elementos);
 
-    // 7. The contract as it stands before this run, for the next simulation exchange.
+    // 7. The contract as it stands before this run, for the next simulation exchange;
+    // read whole before any of the kept values changes.
     const SClientDataSet &contratos = *DtmReinpay->QryNmContr;
-    const auto numero = [&](const char *campo) { return contratos.FieldByName(QLatin1String(campo))->AsFloat(); };
-    gDoSUE_BASI = numero("sue_basi");
-    gDoSUE_ANTE = numero("sue_ante");
-    gDoCON_FIJ1 = numero("con_fij1");
-    gDoCON_FIJ2 = numero("con_fij2");
-    gDoCON_FIJ3 = numero("con_fij3");
-    gDoCodEmpl = numero("cod_empl");
-    gStNroCont = contratos.FieldByName(QStringLiteral("nro_cont"))->AsString();
-    gDtFEC_SUEL = contratos.FieldByName(QStringLiteral("fec_suel"))->AsDateTime();
+    const auto campo = [&](const char *nombre) { return contratos.FieldByName(QLatin1String(nombre)); };
+    const double sueBasi = campo("sue_basi")->AsFloat();
+    const double sueAnte = campo("sue_ante")->AsFloat();
+    const double conFij1 = campo("con_fij1")->AsFloat();
+    const double conFij2 = campo("con_fij2")->AsFloat();
+    const double conFij3 = campo("con_fij3")->AsFloat();
+    const double codEmpl = campo("cod_empl")->AsFloat();
+    const QString nroCont = campo("nro_cont")->AsString();
+    const TDateTime fecSuel = campo("fec_suel")->AsDateTime();
+    gDoSUE_BASI = sueBasi;
+    gDoSUE_ANTE = sueAnte;
+    gDoCON_FIJ1 = conFij1;
+    gDoCON_FIJ2 = conFij2;
+    gDoCON_FIJ3 = conFij3;
+    gDoCodEmpl = codEmpl;
+    gStNroCont = nroCont;
+    gDtFEC_SUEL = fecSuel;
     return solicitud;
 }
