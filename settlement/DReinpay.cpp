@@ -277,9 +277,19 @@ TDtmReinpay::TDtmReinpay(TComponent *owner)
     // 7. The free query: the form sets a statement before each opening.
     QryTemporal = CreateQuery(QStringLiteral("QryTemporal"), QStringLiteral("DtsPTemporal"));
 
-    // 8. PDF export in the error report's preview.
+    // 8. The PDF export of the error report's preview: while it exists, the preview
+    // writes PDF files with its settings.
     frxPDFExport1 = new TfrxPDFExport(this);
     frxPDFExport1->SetName(QStringLiteral("frxPDFExport1"));
+    frxPDFExport1->UseFileCache = true;
+    frxPDFExport1->ShowProgress = true;
+    frxPDFExport1->OverwritePrompt = false;
+    frxPDFExport1->HTMLTags = true;
+    frxPDFExport1->Quality = 95;
+    frxPDFExport1->Author = QStringLiteral("FastReport");
+    frxPDFExport1->Subject = QStringLiteral("FastReport PDF export");
+    frxPDFExport1->ProtectionFlags =
+        TfrxPDFExport::ePrint | TfrxPDFExport::eModify | TfrxPDFExport::eCopy | TfrxPDFExport::eAnnot;
 
     // 9. The base (payroll) prototypes; the server holds the statement.
     QryPrototipos = CreateQuery(QStringLiteral("QryPrototipos"), QStringLiteral("DtsPNmPrototipos"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/PdfExport.h"
 #include "platform/rtl/Component.h"
 #include "platform/vcl/DataModule.h"
 
@@ -12,38 +13,6 @@ class TDateTimeField;
 class TFloatField;
 class TSmallintField;
 class TStringField;
-
-// FastReport's PDF export as the report preview offers it: the settings the data
-// module keeps with it. No code drives it; the error report's preview writes PDF with
-// these settings in place.
-class TfrxPDFExport : public TComponent
-{
-public:
-    explicit TfrxPDFExport(TComponent *owner) : TComponent(owner) {}
-
-    enum TProtectionFlag { ePrint = 1, eModify = 2, eCopy = 4, eAnnot = 8 };
-
-    bool UseFileCache = true;
-    bool ShowProgress = true;
-    bool OverwritePrompt = false;
-    bool HTMLTags = true;
-    int Quality = 95;
-    QString Author = QStringLiteral("FastReport");
-    QString Subject = QStringLiteral("FastReport PDF export");
-    int ProtectionFlags = ePrint | eModify | eCopy | eAnnot;
-    bool DataOnly = false;
-    bool PrintOptimized = false;
-    bool Outline = false;
-    bool Background = false;
-    bool Transparency = false;
-    bool HideToolbar = false;
-    bool HideMenubar = false;
-    bool HideWindowUI = false;
-    bool FitWindow = false;
-    bool CenterWindow = false;
-    bool PrintScaling = false;
-    bool PdfA = false;
-};
 
 // The process form's data sets on the module's own application server: the contracts
 // of the chosen employee, the company row, the settlement prototypes, the payroll

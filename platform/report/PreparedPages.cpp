@@ -1,11 +1,11 @@
 #include "platform/report/PreparedPages.h"
 
+#include "platform/report/PdfExport.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 QString TfrxPreparedPage::Text() const
 {
@@ -90,23 +90,17 @@ void TfrxPreparedPages::Print(QPagedPaintDevice &device, double dotsPerMm) const
 
 void TfrxPreparedPages::ExportToPdf(const QString &path, const QString &title) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("No se puede crear el archivo \"%1\": %2").arg(path, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(ReportUnits::LayoutDpi);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Varnel"));
-        if (FPages.empty()) {
-            // A PDF needs a page; an unprepared report gives one blank sheet.
-            QPainter painter(&writer);
-        } else {
-            Print(writer, ReportUnits::LayoutDotsPerMm);
+    WritePdf(*this, path, {title, QString(), QString(), 100});
+}
+
+void TfrxPreparedPages::TransformPictures(const std::function<QImage(const QImage &)> &transform)
+{
+    for (TfrxPreparedPage &page : FPages) {
+        for (TfrxPreparedItem &item : page.Items) {
+            if (item.Kind == TfrxPreparedItem::TKind::Picture)
+                item.Image = transform(item.Image);
         }
     }
-    if (!file.commit())
-        throw EInOutError(QStringLiteral("No se puede escribir el archivo \"%1\": %2").arg(path, file.errorString()));
 }
 
 int TfrxPreparedPages::FindText(const QString &text, int from) const

@@ -8,6 +8,7 @@
 #include <QLineF>
 #include <QPageLayout>
 #include <QRectF>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,16 @@ struct PLATFORM_API TfrxPreparedPage
     QString Text() const;
 };
 
+// An entry of the outline of prepared pages: a caption that leads to a place on a
+// page (0 the first), nested under the entry before it of a lower level.
+struct PLATFORM_API TfrxOutlineItem
+{
+    QString Text;
+    int Page = 0;
+    double TopMm = 0;
+    int Level = 0;
+};
+
 // The pages a report prepared: kept apart from the design so that the preview, the
 // printer and the PDF export draw the same pages without preparing them again.
 class PLATFORM_API TfrxPreparedPages
@@ -48,7 +59,22 @@ public:
     int Count() const { return int(FPages.size()); }
     const TfrxPreparedPage &Page(int index) const { return FPages.at(index); }
     TfrxPreparedPage &AddPage(const QPageLayout &layout);
-    void Clear() { FPages.clear(); }
+    void Clear()
+    {
+        FPages.clear();
+        FOutline.clear();
+    }
+
+    const std::vector<TfrxOutlineItem> &Outline() const { return FOutline; }
+    void AddOutlineItem(const TfrxOutlineItem &item) { FOutline.push_back(item); }
+
+    // Saves the pages, their outline and everything drawn on them in the engine's
+    // prepared-pages file (described in PreparedPagesFile.cpp), written whole or not
+    // at all: a failure raises EInOutError and leaves any earlier file as it was.
+    void SaveToFile(const QString &path) const;
+    // Reads pages saved by SaveToFile. A file that cannot be read, is not such a file,
+    // or is damaged raises EInOutError naming the file; nothing is changed then.
+    static TfrxPreparedPages LoadFromFile(const QString &path);
 
     // Draws a page on a painter whose origin is the sheet's top-left corner.
     void DrawPage(QPainter &painter, int index, double dotsPerMm) const;
@@ -60,10 +86,14 @@ public:
     // a failure raises EInOutError and leaves any earlier file as it was.
     void ExportToPdf(const QString &path, const QString &title) const;
 
+    // Replaces every picture by what the transform makes of it (an export's quality).
+    void TransformPictures(const std::function<QImage(const QImage &)> &transform);
+
     // Index of the first page from `from` on (wrapping round) whose text holds `text`,
     // letter case ignored; -1 when no page does.
     int FindText(const QString &text, int from) const;
 
 private:
     std::vector<TfrxPreparedPage> FPages;
+    std::vector<TfrxOutlineItem> FOutline;
 };

@@ -1,19 +1,99 @@
 #include "platform/report/PreviewForm.h"
 
 #include "platform/report/PageSetupForm.h"
+#include "platform/report/PdfExport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/vcl/Forms.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString PreparedPagesFilter = QStringLiteral("Informes preparados (*.vfp)");
+const QString PdfFilter = QStringLiteral("Documentos PDF (*.pdf)");
+
+// The zoom choices: a factor, or 0 for the two fitting modes after them.
+struct TZoomChoice
+{
+    const char *Caption;
+    double Factor;
+    QPrintPreviewWidget::ZoomMode Mode;
+};
+constexpr TZoomChoice ZoomChoices[] = {
+    {"25 %", 0.25, QPrintPreviewWidget::CustomZoom},  {"50 %", 0.5, QPrintPreviewWidget::CustomZoom},
+    {"75 %", 0.75, QPrintPreviewWidget::CustomZoom},  {"100 %", 1.0, QPrintPreviewWidget::CustomZoom},
+    {"150 %", 1.5, QPrintPreviewWidget::CustomZoom},  {"200 %", 2.0, QPrintPreviewWidget::CustomZoom},
+    {"Ancho de página", 0, QPrintPreviewWidget::FitToWidth},
+    {"Página completa", 0, QPrintPreviewWidget::FitInView},
+};
+constexpr int Zoom100 = 3;
+
+// The settings of one PDF export, shown before the file is chosen; they start as
+// those of the PDF export component.
+class TPdfSettingsDialog : public QDialog
+{
+public:
+    TPdfSettingsDialog(const TfrxPdfSettings &settings, QWidget *parent)
+        : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("dlgPdfExport"));
+        setWindowTitle(QStringLiteral("Exportar a PDF"));
+        auto *form = new QFormLayout(this);
+        FAuthor = AddEdit(form, QStringLiteral("edtAuthor"), QStringLiteral("Autor:"), settings.Author);
+        FSubject = AddEdit(form, QStringLiteral("edtSubject"), QStringLiteral("Asunto:"), settings.Subject);
+        FQuality = new QSpinBox(this);
+        FQuality->setObjectName(QStringLiteral("spnQuality"));
+        FQuality->setRange(1, 100);
+        FQuality->setSuffix(QStringLiteral(" %"));
+        FQuality->setValue(settings.Quality);
+        form->addRow(QStringLiteral("Calidad de las imágenes:"), FQuality);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        form->addRow(buttons);
+        FTitle = settings.Title;
+    }
+
+    TfrxPdfSettings Settings() const { return {FTitle, FAuthor->text(), FSubject->text(), FQuality->value()}; }
+
+private:
+    QLineEdit *AddEdit(QFormLayout *form, const QString &name, const QString &label, const QString &text)
+    {
+        auto *edit = new QLineEdit(text, this);
+        edit->setObjectName(name);
+        edit->setMinimumWidth(260);
+        form->addRow(label, edit);
+        return edit;
+    }
+
+    QString FTitle;
+    QLineEdit *FAuthor = nullptr;
+    QLineEdit *FSubject = nullptr;
+    QSpinBox *FQuality = nullptr;
+};
+
+} // namespace
 
 TfrxPreviewForm::TfrxPreviewForm(TfrxReport &report, QWidget *parent)
     : QDialog(parent)
@@ -27,71 +107,121 @@ TfrxPreviewForm::TfrxPreviewForm(TfrxReport &report, QWidget *parent)
 
     FPrinter->setFullPage(true);
     FPrinter->setPageLayout(report.Page().PageLayout());
-    FView = new QPrintPreviewWidget(FPrinter.get(), this);
-    FView->setObjectName(QStringLiteral("frxPreview"));
-    connect(FView, &QPrintPreviewWidget::paintRequested, this, &TfrxPreviewForm::PaintPages);
-    connect(FView, &QPrintPreviewWidget::previewChanged, this, &TfrxPreviewForm::UpdatePageLabel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    BuildToolBar();
-    layout->addWidget(FView, 1);
+
+    FSplitter = new QSplitter(Qt::Horizontal, this);
+    FOutline = new QTreeWidget(FSplitter);
+    FOutline->setObjectName(QStringLiteral("tvOutline"));
+    FOutline->setHeaderLabel(QStringLiteral("Esquema"));
+    FOutline->hide();
+    connect(FOutline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { OutlineEntryChosen(item); });
+    connect(FOutline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { OutlineEntryChosen(item); });
+    FView = new QPrintPreviewWidget(FPrinter.get(), FSplitter);
+    FView->setObjectName(QStringLiteral("frxPreview"));
+    FSplitter->setStretchFactor(1, 1);
+    connect(FView, &QPrintPreviewWidget::paintRequested, this, &TfrxPreviewForm::PaintPages);
+    connect(FView, &QPrintPreviewWidget::previewChanged, this, &TfrxPreviewForm::UpdatePageLabel);
+
+    BuildFileBar();
+    BuildViewBar();
+    layout->addWidget(FSplitter, 1);
     FStatusLabel = new QLabel(this);
     FStatusLabel->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(FStatusLabel);
 
     // Pages are drawn now, so that paging and finding work before the window shows.
     FView->updatePreview();
-    ShowZoom100();
-    UpdatePageLabel();
+    FillOutline();
+    ApplyZoom(Zoom100);
+    GoToPage(1);
 }
 
 TfrxPreviewForm::~TfrxPreviewForm() = default;
 
-void TfrxPreviewForm::BuildToolBar()
+QToolBar *TfrxPreviewForm::AddToolBar(const QString &name)
 {
     auto *toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("tbPreview"));
-    layout()->addWidget(toolBar);
+    toolBar->setObjectName(name);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QVBoxLayout *>(layout())->addWidget(toolBar);
+    return toolBar;
+}
 
-    FPrintAction = toolBar->addAction(QStringLiteral("Imprimir"), this, &TfrxPreviewForm::PrintReport);
-    FPrintAction->setObjectName(QStringLiteral("actPrint"));
+// The first row: what is done with the prepared pages.
+void TfrxPreviewForm::BuildFileBar()
+{
+    QToolBar *toolBar = AddToolBar(QStringLiteral("tbPreview"));
+    const auto add = [&](const QString &name, const QString &caption, auto slot) {
+        QAction *action = toolBar->addAction(caption, this, slot);
+        action->setObjectName(name);
+        return action;
+    };
+    FPrintAction = add(QStringLiteral("actPrint"), QStringLiteral("Imprimir"), &TfrxPreviewForm::PrintReport);
     if (QPrinterInfo::defaultPrinter().isNull()) {
         FPrintAction->setEnabled(false);
         FPrintAction->setToolTip(QStringLiteral("No hay una impresora predeterminada"));
     }
-    FExportAction = toolBar->addAction(QStringLiteral("Exportar a PDF..."), this, &TfrxPreviewForm::ExportToPdf);
-    FExportAction->setObjectName(QStringLiteral("actExportPdf"));
-    FPageSetupAction = toolBar->addAction(QStringLiteral("Configurar página..."), this, &TfrxPreviewForm::PageSetup);
-    FPageSetupAction->setObjectName(QStringLiteral("actPageSetup"));
+    FOpenAction = add(QStringLiteral("actOpen"), QStringLiteral("Abrir..."), &TfrxPreviewForm::OpenPreparedPages);
+    FSaveAction = add(QStringLiteral("actSave"), QStringLiteral("Guardar..."), &TfrxPreviewForm::SavePreparedPages);
+    FExportAction = add(QStringLiteral("actExport"), QStringLiteral("Exportar..."), &TfrxPreviewForm::ExportToPdf);
+    FQuickExportAction =
+        add(QStringLiteral("actQuickExport"), QStringLiteral("PDF rápido"), &TfrxPreviewForm::QuickExportToPdf);
+    FQuickExportAction->setToolTip(QStringLiteral("Exportar a PDF sin preguntar por los ajustes"));
+    FPageSetupAction =
+        add(QStringLiteral("actPageSetup"), QStringLiteral("Configurar página..."), &TfrxPreviewForm::PageSetup);
+    toolBar->addSeparator();
+    // The prepared pages of this report are not to be changed.
+    FEditAction = add(QStringLiteral("actEdit"), QStringLiteral("Editar"), [] {});
+    FEditAction->setEnabled(false);
+    FEditAction->setToolTip(QStringLiteral("Las páginas de este informe no se pueden modificar"));
+    FOutlineAction = add(QStringLiteral("actOutline"), QStringLiteral("Esquema"), [] {});
+    FOutlineAction->setCheckable(true);
+    connect(FOutlineAction, &QAction::toggled, FOutline, &QWidget::setVisible);
+}
+
+// The second row: how the pages are looked at.
+void TfrxPreviewForm::BuildViewBar()
+{
+    QToolBar *toolBar = AddToolBar(QStringLiteral("tbView"));
+    FZoom = new QComboBox(toolBar);
+    FZoom->setObjectName(QStringLiteral("cmbZoom"));
+    for (const TZoomChoice &choice : ZoomChoices)
+        FZoom->addItem(QString::fromUtf8(choice.Caption));
+    FZoom->setCurrentIndex(Zoom100);
+    toolBar->addWidget(FZoom);
+    connect(FZoom, &QComboBox::activated, this, &TfrxPreviewForm::ApplyZoom);
+    toolBar->addAction(QStringLiteral("Acercar"), FView, [this] { FView->zoomIn(); })->setObjectName(QStringLiteral("actZoomIn"));
+    toolBar->addAction(QStringLiteral("Alejar"), FView, [this] { FView->zoomOut(); })->setObjectName(QStringLiteral("actZoomOut"));
     toolBar->addSeparator();
 
-    toolBar->addAction(QStringLiteral("100 %"), this, &TfrxPreviewForm::ShowZoom100);
-    toolBar->addAction(QStringLiteral("Ajustar al ancho"), FView, &QPrintPreviewWidget::fitToWidth);
-    toolBar->addAction(QStringLiteral("Página completa"), FView, &QPrintPreviewWidget::fitInView);
-    toolBar->addAction(QStringLiteral("Acercar"), FView, [this] { FView->zoomIn(); });
-    toolBar->addAction(QStringLiteral("Alejar"), FView, [this] { FView->zoomOut(); });
-    toolBar->addSeparator();
-
-    toolBar->addAction(QStringLiteral("|<"), this, [this] { GoToPage(1); });
-    toolBar->addAction(QStringLiteral("<"), this, [this] { GoToPage(CurrentPage() - 1); });
+    toolBar->addAction(QStringLiteral("|<"), this, [this] { GoToPage(1); })->setObjectName(QStringLiteral("actFirst"));
+    toolBar->addAction(QStringLiteral("<"), this, [this] { GoToPage(CurrentPage() - 1); })->setObjectName(QStringLiteral("actPrior"));
     FPageLabel = new QLabel(toolBar);
     FPageLabel->setObjectName(QStringLiteral("lblPage"));
     toolBar->addWidget(FPageLabel);
-    toolBar->addAction(QStringLiteral(">"), this, [this] { GoToPage(CurrentPage() + 1); });
-    toolBar->addAction(QStringLiteral(">|"), this, [this] { GoToPage(PageCount()); });
+    toolBar->addAction(QStringLiteral(">"), this, [this] { GoToPage(CurrentPage() + 1); })->setObjectName(QStringLiteral("actNext"));
+    toolBar->addAction(QStringLiteral(">|"), this, [this] { GoToPage(PageCount()); })->setObjectName(QStringLiteral("actLast"));
     toolBar->addSeparator();
 
     FFindEdit = new QLineEdit(toolBar);
     FFindEdit->setObjectName(QStringLiteral("edtFind"));
     FFindEdit->setPlaceholderText(QStringLiteral("Buscar texto"));
-    FFindEdit->setMaximumWidth(200);
+    FFindEdit->setMaximumWidth(160);
     toolBar->addWidget(FFindEdit);
     connect(FFindEdit, &QLineEdit::returnPressed, this, &TfrxPreviewForm::FindNext);
-    toolBar->addAction(QStringLiteral("Buscar"), this, &TfrxPreviewForm::FindNext);
+    toolBar->addAction(QStringLiteral("Buscar"), this, &TfrxPreviewForm::FindNext)->setObjectName(QStringLiteral("actFind"));
     toolBar->addSeparator();
-    toolBar->addAction(QStringLiteral("Cerrar"), this, &QDialog::reject);
+    toolBar->addAction(QStringLiteral("Cerrar"), this, &QDialog::reject)->setObjectName(QStringLiteral("actClose"));
+}
+
+void TfrxPreviewForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The view knows its size only now: the top of the page is shown again.
+    GoToPage(CurrentPage());
 }
 
 int TfrxPreviewForm::PageCount() const
@@ -108,13 +238,46 @@ void TfrxPreviewForm::GoToPage(int page)
 {
     if (PageCount() == 0)
         return;
-    FView->setCurrentPage(qBound(1, page, PageCount()));
-    UpdatePageLabel();
+    ScrollTo(qBound(1, page, PageCount()), 0);
 }
 
 double TfrxPreviewForm::ZoomFactor() const
 {
     return FView->zoomFactor();
+}
+
+QGraphicsView *TfrxPreviewForm::PageView() const
+{
+    return FView->findChild<QGraphicsView *>();
+}
+
+// The view lays the pages out one under the other; the page is made current, which
+// centres it, and then the view is scrolled so that the place on it shows at the top.
+void TfrxPreviewForm::ScrollTo(int page, double topMm)
+{
+    FView->setCurrentPage(page);
+    QGraphicsView *view = PageView();
+    if (view && view->scene()) {
+        std::vector<QGraphicsItem *> pages;
+        for (QGraphicsItem *item : view->scene()->items()) {
+            if (!item->parentItem())
+                pages.push_back(item);
+        }
+        std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+            return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
+        });
+        if (page - 1 < int(pages.size())) {
+            const QRectF sheet = pages[std::size_t(page - 1)]->sceneBoundingRect();
+            const double heightMm = FReport.PreparedPages().Count() >= page
+                                        ? FReport.PreparedPages().Page(page - 1).Layout.fullRect(QPageLayout::Millimeter).height()
+                                        : 0;
+            const double y = sheet.top() + (heightMm > 0 ? topMm / heightMm * sheet.height() : 0);
+            // A little of the grey around the sheet stays in sight above it.
+            const int above = view->verticalScrollBar()->value() + view->mapFromScene(QPointF(sheet.left(), y)).y();
+            view->verticalScrollBar()->setValue(above - 8);
+        }
+    }
+    UpdatePageLabel();
 }
 
 bool TfrxPreviewForm::Find(const QString &text)
@@ -151,18 +314,97 @@ void TfrxPreviewForm::PrintReport()
     });
 }
 
+QString TfrxPreviewForm::ChosenFile(QFileDialog &dialog)
+{
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+// Pages that cannot be read leave the pages shown as they were.
+void TfrxPreviewForm::OpenPreparedPages()
+{
+    QFileDialog dialog(this, QStringLiteral("Abrir informe preparado"), QString(), PreparedPagesFilter);
+    dialog.setObjectName(QStringLiteral("dlgOpenPrepared"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString path = ChosenFile(dialog);
+    if (path.isEmpty())
+        return;
+    RunHandler([&] {
+        FReport.PreparedPages() = TfrxPreparedPages::LoadFromFile(path);
+        ShowPagesAgain();
+        FStatusLabel->setText(QStringLiteral("Informe cargado de %1").arg(path));
+    });
+}
+
+void TfrxPreviewForm::SavePreparedPages()
+{
+    QFileDialog dialog(this, QStringLiteral("Guardar informe preparado"), QString(), PreparedPagesFilter);
+    dialog.setObjectName(QStringLiteral("dlgSavePrepared"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("vfp"));
+    const QString path = ChosenFile(dialog);
+    if (path.isEmpty())
+        return;
+    RunHandler([&] {
+        FReport.PreparedPages().SaveToFile(path);
+        FStatusLabel->setText(QStringLiteral("Informe guardado en %1").arg(path));
+    });
+}
+
+namespace {
+
+// The PDF export component the preview writes with, or one with the default settings
+// while there is none.
+template <class F>
+auto WithPdfExport(F read)
+{
+    if (const TfrxPDFExport *component = TfrxPDFExport::Current())
+        return read(*component);
+    const TfrxPDFExport defaults;
+    return read(defaults);
+}
+
+TfrxPdfSettings ComponentSettings(const QString &title)
+{
+    return WithPdfExport([&](const TfrxPDFExport &component) {
+        return TfrxPdfSettings{title, component.Author, component.Subject, component.Quality};
+    });
+}
+
+bool OverwritePrompt()
+{
+    return WithPdfExport([](const TfrxPDFExport &component) { return component.OverwritePrompt; });
+}
+
+} // namespace
+
 void TfrxPreviewForm::ExportToPdf()
 {
-    QFileDialog dialog(this, QStringLiteral("Exportar a PDF"), QString(),
-                       QStringLiteral("Documentos PDF (*.pdf)"));
+    TPdfSettingsDialog settings(ComponentSettings(FReport.Title()), this);
+    if (ExecModal(settings) != QDialog::Accepted)
+        return;
+    WritePdfChosenBy(settings.Settings());
+}
+
+void TfrxPreviewForm::QuickExportToPdf()
+{
+    WritePdfChosenBy(ComponentSettings(FReport.Title()));
+}
+
+void TfrxPreviewForm::WritePdfChosenBy(const TfrxPdfSettings &settings)
+{
+    QFileDialog dialog(this, QStringLiteral("Exportar a PDF"), QString(), PdfFilter);
     dialog.setObjectName(QStringLiteral("dlgExportPdf"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !OverwritePrompt());
+    const QString path = ChosenFile(dialog);
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
     RunHandler([&] {
-        FReport.ExportToPdf(path);
+        WritePdf(FReport.PreparedPages(), path, settings);
         FStatusLabel->setText(QStringLiteral("Informe guardado en %1").arg(path));
     });
 }
@@ -192,9 +434,17 @@ void TfrxPreviewForm::PageSetup()
             throw;
         }
     });
-    FPrinter->setPageLayout(FReport.Page().PageLayout());
+    ShowPagesAgain();
+}
+
+// Other pages than before: the view, the outline and the page shown start again.
+void TfrxPreviewForm::ShowPagesAgain()
+{
+    const TfrxPreparedPages &pages = FReport.PreparedPages();
+    FPrinter->setPageLayout(pages.Count() > 0 ? pages.Page(0).Layout : FReport.Page().PageLayout());
     FView->updatePreview();
-    UpdatePageLabel();
+    FillOutline();
+    GoToPage(1);
 }
 
 void TfrxPreviewForm::FindNext()
@@ -202,10 +452,41 @@ void TfrxPreviewForm::FindNext()
     Find(FFindEdit->text());
 }
 
-void TfrxPreviewForm::ShowZoom100()
+void TfrxPreviewForm::ApplyZoom(int choice)
 {
-    FView->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    FView->setZoomFactor(1.0);
+    if (choice < 0 || choice >= int(std::size(ZoomChoices)))
+        return;
+    const TZoomChoice &zoom = ZoomChoices[choice];
+    FView->setZoomMode(zoom.Mode);
+    if (zoom.Mode == QPrintPreviewWidget::CustomZoom)
+        FView->setZoomFactor(zoom.Factor);
+    FZoom->setCurrentIndex(choice);
+}
+
+// Each entry goes under the last entry before it of a lower level.
+void TfrxPreviewForm::FillOutline()
+{
+    FOutline->clear();
+    std::vector<QTreeWidgetItem *> parents;
+    const std::vector<TfrxOutlineItem> &entries = FReport.PreparedPages().Outline();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TfrxOutlineItem &entry = entries[i];
+        parents.resize(std::min(parents.size(), std::size_t(entry.Level)));
+        auto *item = parents.empty() ? new QTreeWidgetItem(FOutline) : new QTreeWidgetItem(parents.back());
+        item->setText(0, entry.Text);
+        item->setData(0, Qt::UserRole, int(i));
+        parents.push_back(item);
+    }
+    FOutline->expandAll();
+}
+
+void TfrxPreviewForm::OutlineEntryChosen(QTreeWidgetItem *item)
+{
+    const std::vector<TfrxOutlineItem> &entries = FReport.PreparedPages().Outline();
+    const int index = item ? item->data(0, Qt::UserRole).toInt() : -1;
+    if (index < 0 || index >= int(entries.size()))
+        return;
+    ScrollTo(entries[std::size_t(index)].Page + 1, entries[std::size_t(index)].TopMm);
 }
 
 void TfrxPreviewForm::UpdatePageLabel()

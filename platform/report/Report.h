@@ -54,6 +54,8 @@ public:
     // the error goes on to the caller and the pages prepared before stay as they were.
     void PrepareReport();
     const TfrxPreparedPages &PreparedPages() const { return FPrepared; }
+    // The pages to show, replaced as a whole by pages loaded from a file.
+    TfrxPreparedPages &PreparedPages() { return FPrepared; }
     int PreparedPageCount() const { return FPrepared.Count(); }
 
     // Prepares the report and shows it in the modal preview; returns when it closes.

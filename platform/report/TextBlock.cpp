@@ -26,6 +26,11 @@ QPaintDevice *LayoutDevice()
 
 TfrxTextBlock::TfrxTextBlock(const std::vector<TfrxTextParagraph> &paragraphs, const QFont &font,
                              double widthMm, Qt::Alignment horizontalAlignment, bool wordWrap)
+    : FParagraphs(paragraphs)
+    , FFont(font)
+    , FWidthMm(widthMm)
+    , FHorizontalAlignment(horizontalAlignment)
+    , FWordWrap(wordWrap)
 {
     QTextOption option(horizontalAlignment);
     option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);

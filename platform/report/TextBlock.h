@@ -25,6 +25,13 @@ public:
     TfrxTextBlock(const TfrxTextBlock &) = delete;
     TfrxTextBlock &operator=(const TfrxTextBlock &) = delete;
 
+    // What the block was laid out from; the same gives the same lines again.
+    const std::vector<TfrxTextParagraph> &Paragraphs() const { return FParagraphs; }
+    const QFont &Font() const { return FFont; }
+    double WidthMm() const { return FWidthMm; }
+    Qt::Alignment HorizontalAlignment() const { return FHorizontalAlignment; }
+    bool WordWrap() const { return FWordWrap; }
+
     int LineCount() const { return int(FLines.size()); }
     double LineTop(int line) const;
     double LineBottom(int line) const;
@@ -45,6 +52,11 @@ private:
         int Index;
     };
 
+    std::vector<TfrxTextParagraph> FParagraphs;
+    QFont FFont;
+    double FWidthMm;
+    Qt::Alignment FHorizontalAlignment;
+    bool FWordWrap;
     std::vector<std::unique_ptr<QTextLayout>> FLayouts;
     std::vector<Line> FLines;
 };

@@ -130,6 +130,19 @@ TEST_F(DReinpayTest, NineComponentsInCreationOrderWithTheirProvidersAndParameter
     EXPECT_EQ(DtmReinpay->frxPDFExport1->Author, "FastReport");
 }
 
+// The error report's preview writes PDF files with the data module's export settings.
+TEST_F(DReinpayTest, ThePdfExportIsTheOneThePreviewsWriteWith)
+{
+    const TfrxPDFExport *component = TfrxPDFExport::Current();
+    ASSERT_EQ(component, DtmReinpay->frxPDFExport1);
+    EXPECT_EQ(component->Author, "FastReport");
+    EXPECT_EQ(component->Subject, "FastReport PDF export");
+    EXPECT_EQ(component->Quality, 95);
+    EXPECT_FALSE(component->OverwritePrompt);
+    EXPECT_EQ(component->ProtectionFlags,
+              TfrxPDFExport::ePrint | TfrxPDFExport::eModify | TfrxPDFExport::eCopy | TfrxPDFExport::eAnnot);
+}
+
 TEST_F(DReinpayTest, DataSetsAreBoundToTheProcessFormsConnectionWhileTheFormExists)
 {
     const SClientDataSet *dataSets[] = {DtmReinpay->QryNmContr, DtmReinpay->QryGnEmpre, DtmReinpay->QryNmPrototipo,

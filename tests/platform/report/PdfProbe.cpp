@@ -22,6 +22,19 @@ QByteArray Run(const QString &program, const QStringList &arguments)
 
 namespace PdfProbe {
 
+QMap<QString, QString> Info(const QString &pdfPath)
+{
+    QMap<QString, QString> info;
+    const QString text = QString::fromUtf8(
+        Run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath}));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            info.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+    }
+    return info;
+}
+
 QStringList PageTexts(const QString &pdfPath)
 {
     const QString text = QString::fromUtf8(Run(QStringLiteral("pdftotext"),

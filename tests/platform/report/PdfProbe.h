@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,8 @@ QStringList PageTexts(const QString &pdfPath);
 QStringList FontNames(const QString &pdfPath);
 // One page rendered at the given resolution (pdftoppm -png); page counts from 1.
 QImage RenderPage(const QString &pdfPath, int page, int dpi);
+
+// The document information pdfinfo reads (Title, Author, Subject, Creator...), by name.
+QMap<QString, QString> Info(const QString &pdfPath);
 
 } // namespace PdfProbe
