@@ -59,6 +59,82 @@ void SettlementStore::ensureTables(QSqlDatabase database)
     }
 }
 
+namespace {
+
+// The store's tables that stand in the suite's database.
+QStringList tablesInSuite(QSqlDatabase suite)
+{
+    QSqlQuery query(suite);
+    if (!query.exec(QStringLiteral("SELECT UPPER(name) FROM main.sqlite_master WHERE type = 'table' "
+                                   "AND UPPER(name) IN ('VD_USUAR', 'VD_LLAMA', 'VD_DLLAM')")))
+        fail(query);
+    QStringList tables;
+    while (query.next())
+        tables.append(query.value(0).toString());
+    return tables;
+}
+
+void run(QSqlDatabase database, const QString &statement)
+{
+    QSqlQuery query(database);
+    if (!query.exec(statement))
+        fail(query);
+}
+
+// The moving itself, inside the caller's transaction.
+void moveTables(QSqlDatabase suite, const QStringList &tables)
+{
+    if (tables.contains(QLatin1String("VD_USUAR")))
+        run(suite, QStringLiteral("INSERT OR IGNORE INTO privada.VD_USUAR (COD_USUA, SAL_USUA, CLA_USUA, ITE_USUA) "
+                                  "SELECT COD_USUA, SAL_USUA, CLA_USUA, ITE_USUA FROM main.VD_USUAR"));
+    QSqlQuery last(suite);
+    if (!last.exec(QStringLiteral("SELECT IFNULL(MAX(RMT_LLAM), 0) FROM privada.VD_LLAMA")) || !last.next())
+        fail(last);
+    const QString offset = QString::number(last.value(0).toLongLong());
+    last.finish();  // a table is dropped only with no read of the connection under way
+    if (tables.contains(QLatin1String("VD_LLAMA")))
+        run(suite, QStringLiteral("INSERT INTO privada.VD_LLAMA (RMT_LLAM, IDE_SERV, NOM_METO, NOM_FUNC, FEC_LLAM) "
+                                  "SELECT RMT_LLAM + %1, IDE_SERV, NOM_METO, NOM_FUNC, FEC_LLAM FROM main.VD_LLAMA")
+                       .arg(offset));
+    if (tables.contains(QLatin1String("VD_DLLAM")))
+        run(suite, QStringLiteral("INSERT INTO privada.VD_DLLAM (RMT_LLAM, NUM_ELEM, TIP_ELEM, VAL_ELEM) "
+                                  "SELECT RMT_LLAM + %1, NUM_ELEM, TIP_ELEM, VAL_ELEM FROM main.VD_DLLAM")
+                       .arg(offset));
+    for (const QString &table : tables)
+        run(suite, QStringLiteral("DROP TABLE main.%1").arg(table));
+}
+
+} // namespace
+
+void SettlementStore::moveOutOfSuite(QSqlDatabase suite, const QString &storeFile)
+{
+    if (tablesInSuite(suite).isEmpty())
+        return;
+
+    // 1. The store beside the suite's tables, on the server's own connection.
+    QSqlQuery attach(suite);
+    attach.prepare(QStringLiteral("ATTACH DATABASE ? AS privada"));
+    attach.addBindValue(storeFile);
+    if (!attach.exec())
+        fail(attach);
+
+    // 2. One writer at a time: a second server object finds the tables gone.
+    try {
+        run(suite, QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            moveTables(suite, tablesInSuite(suite));
+            run(suite, QStringLiteral("COMMIT"));
+        } catch (...) {
+            QSqlQuery(suite).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    } catch (...) {
+        QSqlQuery(suite).exec(QStringLiteral("DETACH DATABASE privada"));
+        throw;
+    }
+    run(suite, QStringLiteral("DETACH DATABASE privada"));
+}
+
 std::unique_ptr<ServerConnection> SettlementStore::connection(const QString &databaseFile)
 {
     return std::make_unique<ServerConnection>(databaseFile, SqlGuard::Mode::None,

@@ -45,6 +45,14 @@ public:
     // is missing.
     static std::unique_ptr<ServerConnection> connection(const QString &databaseFile);
 
+    // Moves what an earlier version of the server kept among the suite's tables into
+    // the store at `storeFile` (its tables there already): the users the store does
+    // not hold yet and every recorded call, numbered after the store's own; then the
+    // tables leave the suite's database, all in one transaction. Nothing happens when
+    // the suite's database holds none of them. Raises EDatabaseError and changes
+    // nothing when a step fails.
+    static void moveOutOfSuite(QSqlDatabase suite, const QString &storeFile);
+
     // Records a call with the elements of `values` (an array's elements, or the value
     // itself); the element at `secretIndex` is masked (-1: none). Raises EDatabaseError.
     static void recordCall(QSqlDatabase database, const QString &server, const QString &method,

@@ -141,6 +141,7 @@ QSqlDatabase VDefpayDmr::store()
     QMutexLocker locker(&m_mutex);
     if (!m_tablesReady) {
         SettlementStore::ensureTables(connection);
+        SettlementStore::moveOutOfSuite(database(), m_store->databaseFile());
         SettlementUsers(connection).seedDemoUser();
         if (!qEnvironmentVariable("REINPAY_DEMO_PASSWORD").isEmpty())
             OptionCaptions::writeDemoFile();

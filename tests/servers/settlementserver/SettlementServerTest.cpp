@@ -384,6 +384,30 @@ TEST_F(SettlementServerTest, ARefusedLoginEndsTheSessionOpenedBefore)
     EXPECT_EQ(call(server, QStringLiteral("LeerArchivoINI"), path).value.AsInteger(), 1);
 }
 
+// A suite database in which an earlier server kept its users and calls gives them up
+// to the store: the users log in as before, the calls stay on record, and the suite's
+// tables are gone.
+TEST_F(SettlementServerTest, WhatAnEarlierServerKeptInTheSuitesDatabaseMovesToTheStore)
+{
+    SettlementStore::ensureTables(folder.database());
+    SettlementUsers(folder.database()).add(QStringLiteral("VIEJO"), folder.password() + QStringLiteral("v"));
+    SettlementUsers(folder.database()).add(folder.user(), QStringLiteral("no la reemplaza"));
+    SettlementStore::recordCall(folder.database(), ServerId, QStringLiteral("ProgramLogin"), QString(),
+                                Variant::VarArrayOf({Variant("antes")}), -1);
+    SettlementStore::recordCall(folder.store(), ServerId, QStringLiteral("Set_Appserver"), QString(),
+                                Variant::VarArrayOf({Variant("NET")}), -1);
+
+    EXPECT_TRUE(login(activate(), QStringLiteral("VIEJO"), folder.password() + QStringLiteral("v")) == Variant(0));
+    EXPECT_TRUE(login(activate(), folder.user(), folder.password()) == Variant(0)) << "the store's own user stays";
+    EXPECT_EQ(folder.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'VD%'")).toString(),
+              QStringLiteral("0"));
+    const QList<SettlementStore::Call> calls = folder.calls();
+    ASSERT_EQ(calls.size(), 4) << "the store's call, the earlier one and the two logins";
+    EXPECT_EQ(calls[0].elements.at(0).value, QStringLiteral("NET"));
+    EXPECT_EQ(calls[1].elements.at(0).value, QStringLiteral("antes"));
+    EXPECT_EQ(calls[2].method, QStringLiteral("ProgramLogin"));
+}
+
 // The server's users and the record of its calls live in a database of their own,
 // beside the suite's, which holds none of them.
 TEST_F(SettlementServerTest, TheServersOwnStoreIsADatabaseApartFromTheSuites)
