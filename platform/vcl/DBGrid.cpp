@@ -241,24 +241,19 @@ void TDBGrid::Relayout()
 
 // The field's display width in the widest digit, or the title when that is wider,
 // plus what the view keeps around a text: the text margins on both sides of a cell
-// and the grid line, or the header's margins.
+// and the grid line; the title as wide as the header asks for it.
 int TDBGrid::DefaultColumnWidth(int section, const TField &field) const
 {
     const QTableView *view = TableView();
-    const QStyle *style = view->style();
     const QFontMetrics cellFont(view->font());
     int widestDigit = 0;
     for (char digit = '0'; digit <= '9'; ++digit)
         widestDigit = qMax(widestDigit, cellFont.horizontalAdvance(QLatin1Char(digit)));
-    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const int gridLine = view->showGrid() ? 1 : 0;
     const int cells = field.DisplayWidth() * widestDigit + 2 * textMargin + gridLine;
-
-    const QHeaderView *header = view->horizontalHeader();
-    const QString title = FModel->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
-    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int titleWidth = QFontMetrics(header->font()).horizontalAdvance(title) + 2 * headerMargin + gridLine;
-    return qMax(cells, (FOptions & dgTitles) ? titleWidth : 0);
+    const int title = (FOptions & dgTitles) ? view->horizontalHeader()->sectionSizeHint(section) : 0;
+    return qMax(cells, title);
 }
 
 void TDBGrid::FollowCursor()

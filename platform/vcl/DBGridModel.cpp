@@ -67,6 +67,9 @@ QVariant TDBGridModel::data(const QModelIndex &index, int role) const
 
 QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The rows carry no numbers: their header is the indicator column.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return {};
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
     const std::vector<TColumn *> columns = FGrid->VisibleColumns();

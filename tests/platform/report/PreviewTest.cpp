@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -279,6 +280,9 @@ TEST_F(PreviewTest, EveryButtonIsInSightAtTheDefaultSize)
         EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(preview.EditAction()->isEnabled());
     EXPECT_DOUBLE_EQ(preview.ZoomFactor(), 1.0);
+    const QString folder = qEnvironmentVariable("REINPAY_BINARY_DIR", QDir::currentPath()) + "/screens";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(preview.grab().save(folder + "/report-preview.png"));
 }
 
 // The prepared pages saved and loaded back print the same; a file that is not whole

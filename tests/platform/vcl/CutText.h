@@ -41,14 +41,13 @@ inline QStringList CutCells(const QTableView &view)
                 cut << QStringLiteral("cell %1,%2 \"%3\"").arg(row).arg(column).arg(option.text);
         }
     }
+    // A title needs the room its header asks for (in the bold face the header uses for
+    // the current column).
     const QHeaderView *header = view.horizontalHeader();
     if (header->isVisible()) {
-        const QFontMetrics titleMetrics(header->font());
-        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int column = 0; column < model->columnCount(); ++column) {
-            const QString title = model->headerData(column, Qt::Horizontal).toString();
-            if (titleMetrics.horizontalAdvance(title) + 2 * margin > header->sectionSize(column))
-                cut << QStringLiteral("title %1 \"%2\"").arg(column).arg(title);
+            if (header->sectionSizeHint(column) > header->sectionSize(column))
+                cut << QStringLiteral("title %1 \"%2\"").arg(column).arg(model->headerData(column, Qt::Horizontal).toString());
         }
     }
     return cut;
