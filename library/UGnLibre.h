@@ -25,6 +25,7 @@ class TADQuery;
 class TClientDataSet;
 class TCustomRemoteServer;
 class TDataSet;
+class TDBGrid;
 class TField;
 class TfrxReport;
 
@@ -208,6 +209,29 @@ public:
                               const Variant &pVrRango2Izq, const Variant &pVrRango2Der) const;
     // The words of a phrase split at blanks; runs of blanks give no empty words.
     TArrayPalabras SepararPalabras(const QString &pStFrase) const;
+
+    // --- re-query and SQL helpers
+    // Gives the data set the values for its parameters by position and re-opens it when
+    // it is closed, when a value differs from its parameter, or when forced; an empty
+    // or null value keeps the parameter's value. Leaves the cursor on the first row.
+    void ReConsultar(SClientDataSet *pDataSet, const QList<Variant> &pValores);
+    void ReConsultar(SQuery *pQuery, const QList<Variant> &pValores);
+    void ReConsultar(SClientDataSet *pDataSet, const QList<Variant> &pValores, bool pBoForzar);
+    void ReConsultar(SQuery *pQuery, const QList<Variant> &pValores, bool pBoForzar);
+    // The data set of the same name inside the application's component named as the
+    // data set's owner, when that name holds "_"; otherwise the data set itself. None
+    // when the application has no such component or it holds no such data set.
+    TDataSet *BuscarDataset(TDataSet *pDataset) const;
+    // The index of the first column that shows the field (exact name); -1 when none.
+    int NumeroColumna(const TDBGrid *Grilla, const QString &NomCampo) const;
+    // The WHERE clause of the command text, through the character before its GROUP BY
+    // or ORDER BY (the ORDER BY decides when both are there); empty when there is none.
+    QString SentenciaWhere(const SClientDataSet *pQry) const;
+    // Replaces the statement's ORDER BY by one over pStFiltro (none when it is blank)
+    // and re-opens the query.
+    void VerOrden(SQuery *pQuery, const QString &pStFiltro);
+    // The SQL Server version of the suite's settings file, 65 when it names none.
+    qint16 VersionMSSQL() const;
 
     // --- file helpers
     // The first numbered name NAME_001.EXT, NAME_002.EXT, ... that does not exist, or,

@@ -21,12 +21,15 @@ TFieldFamily FieldFamily(TFieldType type)
     case ftFloat:
     case ftCurrency:
     case ftFMTBcd:
+    case ftSingle:
+    case ftBCD:
         return TFieldFamily::Float;
     case ftBoolean:
         return TFieldFamily::Boolean;
     case ftDate:
     case ftTime:
     case ftDateTime:
+    case ftTimeStamp:
         return TFieldFamily::DateTime;
     case ftBlob:
     case ftGraphic:
@@ -63,6 +66,9 @@ QString FieldTypeName(TFieldType type)
     case ftWideMemo: return QStringLiteral("WideMemo");
     case ftBlob: return QStringLiteral("Blob");
     case ftGraphic: return QStringLiteral("Graphic");
+    case ftSingle: return QStringLiteral("Single");
+    case ftBCD: return QStringLiteral("BCD");
+    case ftTimeStamp: return QStringLiteral("TimeStamp");
     }
     return QStringLiteral("Unknown");
 }

@@ -28,7 +28,11 @@ enum TFieldType {
     ftMemo,
     ftWideMemo,
     ftBlob,
-    ftGraphic
+    ftGraphic,
+    // Kinds a parameter may be declared with; the data sets here hold no fields of them.
+    ftSingle,
+    ftBCD,
+    ftTimeStamp
 };
 
 // How a value of a type is held in a record: the type's family.

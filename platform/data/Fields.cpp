@@ -72,6 +72,9 @@ TField *CreateField(TComponent *owner, TFieldType type)
     case ftWideMemo: return new TWideMemoField(owner);
     case ftBlob: return new TBlobField(owner);
     case ftGraphic: return new TGraphicField(owner);
+    case ftSingle:
+    case ftBCD:
+    case ftTimeStamp:
     case ftUnknown: break;
     }
     throw EDatabaseError(QStringLiteral("Field type %1 is not supported").arg(FieldTypeName(type)));
