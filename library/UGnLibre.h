@@ -210,6 +210,28 @@ public:
     // The words of a phrase split at blanks; runs of blanks give no empty words.
     TArrayPalabras SepararPalabras(const QString &pStFrase) const;
 
+    // --- database error log
+    // Starts the log in the direct mode on the caller's connection, which every query
+    // of the data module uses from then on; a user set before stays. The program code
+    // becomes the master's spelling; a blank one or one the master lacks is refused.
+    // pStSqlQbe has no effect.
+    void InicLog(const QString &pStNomProg, qint16 pSmCodigoEmpresa, qint32 pInSessionID, SDatabase *pDataBase,
+                 const QString &pStCodUsua, TDateTime pDtFecProc, const QString &pStSqlQbe, qint32 pInThreadID);
+    // The same start in the cache mode: lines gather in memory and go in batches.
+    void InicLogCache(const QString &pStNomProg, qint16 pSmCodigoEmpresa, qint32 pInSessionID, SDatabase *pDataBase,
+                      const QString &pStCodUsua, TDateTime pDtFecProc, const QString &pStSqlQbe,
+                      qint32 pInThreadID);
+    void GrabarLog(const Variant &pVaCodigo, const QString &pStMenErro);
+    void GrabarLogQ2(const QString &pStMenErro);
+    // Sends the cached rows; when any fails none is committed, all stay pending and the
+    // first failure is raised.
+    void AplicarLogCache();
+    // One line, the message and a blank, to the error text file the caller opened.
+    void GrabarTitulo(const QString &pStMenErro);
+    // The end time of the log. Sends nothing: cached rows stay pending for a later
+    // AplicarLogCache, and are lost if the data module goes first.
+    void CerrarLog(TDateTime pDtHorInic, TDateTime &pDtHorFina);
+
     // --- re-query and SQL helpers
     // Gives the data set the values for its parameters by position and re-opens it when
     // it is closed, when a value differs from its parameter, or when forced; an empty
@@ -279,6 +301,11 @@ private:
     QString TextoCodigo(const Variant &pVaCodigo) const;
     // The first characters of a text that fit in a line of the error list.
     static QString CortarLinea(const QString &pStTexto);
+    // The database log's writers: the whole line for an update, the line a new row
+    // takes (cut for coded lines) for an insert or the cache.
+    void EscribirLineaLog(const QString &pStLinea, const QString &pStLineaNueva);
+    void AgregarFilaCache(const QString &pStLinea);
+    void GrabarLineaDirecta(const QString &pStLinea, const QString &pStLineaNueva);
     void AgregarLinea(const QString &pStLinea);
     void EjecutarSQL(TCustomRemoteServer *pDcomCnction, const Variant &pVaParametros,
                      const QString &pStPrefijo);

@@ -113,6 +113,7 @@ void TADQuery::InternalDelete(int recordIndex)
 int TADQuery::ApplyUpdates(int maxErrors)
 {
     CheckConnection();
+    FApplyError.clear();
     int errors = 0;
     for (TChange &change : FChanges) {
         if (change.sent)
@@ -120,7 +121,9 @@ int TADQuery::ApplyUpdates(int maxErrors)
         try {
             SendChange(change);
             change.sent = true;
-        } catch (const Exception &) {
+        } catch (const Exception &error) {
+            if (errors == 0)
+                FApplyError = error.Message();
             ++errors;
             if (maxErrors >= 0 && errors > maxErrors)
                 break;

@@ -50,6 +50,9 @@ public:
     // (-1: no limit). A change that failed stays unsent for the next call; one that was
     // sent is never sent again. Returns the number of failures.
     int ApplyUpdates(int maxErrors = -1);
+    // The message of the first change that failed in the last ApplyUpdates; empty when
+    // none failed.
+    const QString &ApplyError() const { return FApplyError; }
     // Empties the change log.
     void CommitUpdates() { FChanges.clear(); }
 
@@ -82,4 +85,5 @@ private:
     QString FUpdateTableName;
     bool FCachedUpdates = false;
     std::vector<TChange> FChanges;
+    QString FApplyError;
 };
