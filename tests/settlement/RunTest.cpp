@@ -9,6 +9,7 @@
 #include "servers/common/ServerFaults.h"
 
 #include "settlement/UEstProc.h"
+#include "settlement/UReinpayNumeros.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -393,6 +394,13 @@ TEST_F(RunTest, UpdateDuringTheRunPaintsTheServersProgress)
         EXPECT_EQ(Form().LblEllapsed->Caption(), "0D:0H:0M:0S");
         EXPECT_EQ(Form().PageControl1->ActivePage(), Form().TbsGrdProgreso);
         QTimer::singleShot(1200, [&] {
+            // The press comes once the server is on the first contract, however long
+            // its login took.
+            QElapsedTimer reloj;
+            reloj.start();
+            while (module.folder().scalar("SELECT NRO_REGI FROM GN_RGPRO WHERE COD_EMPR = 1 AND RMT_IPRO = 1").toInt() < 1
+                   && reloj.elapsed() < 20000)
+                QThread::msleep(20);
             QTest::mouseClick(Form().BitBtnActualizar->Widget(), Qt::LeftButton);
             visto.empleado = Form().LblNomEmpl->Caption();
             visto.contador = Form().LblItemActual->Caption();
@@ -670,6 +678,49 @@ TEST_F(RunTest, EmployeeLookupFillsTheFiveEditsAndACancelEmptiesThem)
     QTest::mouseClick(f.VPFCodEmpl->Widget(), Qt::LeftButton);
     for (TEdit *edit : {f.EdtNroCont, f.EdtCodEmpl, f.EdtNmbEmpl, f.EdtApeEmpl, f.EdtCodInte})
         EXPECT_EQ(edit->Text(), "");
+}
+
+TEST_F(RunTest, FailureWhileTheInputsAreLockedFreesThemOnlyOnceTheWorkerHasEnded)
+{
+    ServerFaults::setPaceMs(1500);
+    dialogos->alAbrir = [](const QString &texto) {
+        if (texto == AvisoProgreso)
+            throw Exception(QStringLiteral("Ventana no disponible"));
+    };
+    Elegir(UnContrato);
+    Aceptar();
+    EXPECT_EQ(Mensajes(), QStringList({Pregunta, "Error al ejecutar el procesoVentana no disponible"}));
+    // The worker had finished before anything was unlocked: no second run could start
+    // over it.
+    EXPECT_TRUE(llamadas.liquidacionTerminada());
+    EsperarEntradasLibres();
+    EXPECT_FALSE(Form().gBoSimula);
+}
+
+TEST(NumeroEnSentencia, TextsBecomePlainDigitsOrNothing)
+{
+    const struct
+    {
+        const char *texto;
+        std::optional<QString> digitos;
+    } casos[] = {
+        {"3012345678", QStringLiteral("3012345678")},
+        {" 0079456123 ", QStringLiteral("79456123")},
+        {"9007199254740993", QStringLiteral("9007199254740993")},
+        {"3.012345678E9", QStringLiteral("3012345678")},
+        {"1e25", QStringLiteral("10000000000000000905969664")},
+        {"12.5", QStringLiteral("12.5")},
+        {"-7", QStringLiteral("-7")},
+        {"", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1 OR 1=1", std::nullopt},
+        {"1e999", std::nullopt},
+        {"1;DROP TABLE NM_CONTR", std::nullopt},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(DigitosDeNumero(QString::fromLatin1(c.texto)), c.digitos) << c.texto;
+    EXPECT_EQ(DigitosDecimales(1020304050.0), "1020304050");
+    EXPECT_EQ(DigitosDecimales(-0.25), "-0.25");
 }
 
 } // namespace
