@@ -170,6 +170,9 @@ TFrmReinpay::TFrmReinpay(TComponent *owner)
 
 TFrmReinpay::~TFrmReinpay()
 {
+    // The pages go with the base form, after this form's part: taking them off must not
+    // reach the tab-change handler.
+    PageControl1->SetOnChange({});
     if (FrmReinpay == this)
         FrmReinpay = nullptr;
 }
