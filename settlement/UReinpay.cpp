@@ -1,5 +1,7 @@
 #include "settlement/UReinpay.h"
 
+#include "ServerIdentities.h"
+
 #include "platform/hostlib/HostSession.h"
 #include "platform/oleauto/ComObj.h"
 #include "platform/oleauto/Dispatch.h"
@@ -7,10 +9,10 @@
 #include "platform/vcl/Forms.h"
 
 const QString gStDefpayServerName = QStringLiteral("VDefpay.VDefpayDmr");
-const QString gStDefpayServerGUID = QStringLiteral("{F6287101-DC18-4CAA-8B98-8090170698CC}");
+const QString gStDefpayServerGUID = QString::fromUtf16(ServerIdentities::SettlementServerGuid);
 const QString gStDefpayServerNameNet = QStringLiteral("VDefpayBD.VDefpay");
-const QString gStDefpayServerGUIDNet = QStringLiteral("{CA54B28C-6928-41DB-A32B-21711F7D3E97}");
-const QString gStDefpayPublicKeyToken = QStringLiteral("4ce4bee3a9bfc209");
+const QString gStDefpayServerGUIDNet = QString::fromUtf16(ServerIdentities::SettlementBridgeGuid);
+const QString gStDefpayPublicKeyToken = QString::fromUtf16(ServerIdentities::SettlementPublicKeyToken);
 
 namespace {
 

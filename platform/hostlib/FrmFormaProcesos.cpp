@@ -1,5 +1,7 @@
 #include "platform/hostlib/FrmFormaProcesos.h"
 
+#include "ServerIdentities.h"
+
 #include "platform/data/Field.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/hostlib/HostSession.h"
@@ -18,7 +20,7 @@
 namespace {
 
 const QString ServidorModulo = QStringLiteral("VReinpay.VReinpayDmr");
-const QString ServidorModuloGUID = QStringLiteral(REINPAY_MODULE_SERVER_GUID);
+const QString ServidorModuloGUID = QString::fromUtf16(ServerIdentities::ModuleServerGuid);
 // The companies come from the module server's company table, through its provider of
 // client statements.
 const QString ConsultaEmpresas = QStringLiteral("SELECT COD_EMPR, NOM_EMPR FROM GN_EMPRE ORDER BY COD_EMPR");

@@ -41,3 +41,10 @@ struct TParamsOwner
 } paramsOwner;
 
 } // namespace
+
+TStringList &CrearListaParametros()
+{
+    delete gSlParams;
+    gSlParams = new TStringList;
+    return *gSlParams;
+}

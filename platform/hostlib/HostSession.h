@@ -30,6 +30,8 @@ extern PLATFORM_API QString gStFechaCliente;
 // Items of the host parameter line; created by the parameter-line tokenizer, owned by
 // this library (freed at process end), never freed by a module.
 extern PLATFORM_API TStringList *gSlParams;
+// Makes gSlParams a new, empty list (a list of an earlier load goes) and returns it.
+PLATFORM_API TStringList &CrearListaParametros();
 
 // Filled by the host; gStNombProg is written by the process form's start-up.
 extern PLATFORM_API QString gStCodiUsua;

@@ -36,6 +36,9 @@ public:
     explicit TfrxPreviewForm(TfrxReport &report, QWidget *parent = nullptr);
     ~TfrxPreviewForm() override;
 
+    // The report whose prepared pages the preview shows.
+    TfrxReport &Report() const { return FReport; }
+
     int PageCount() const;
     int CurrentPage() const; // 1 for the first page
     // Shows the top of the page, kept within the pages.

@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/WindowHandles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,8 +15,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <map>
-#include <memory>
 
 // The window of a form. Closing, Escape and the Tab key are the form's business.
 class TFormWindow : public QDialog
@@ -199,22 +198,6 @@ TButton *ButtonWithRole(const TWinControl *form, bool (TButton::*role)() const)
     return found;
 }
 
-// Foreign windows of the host (not windows of this process) are wrapped once.
-QWindow *HostWindow(HWND handle)
-{
-    if (handle == 0)
-        return nullptr;
-    for (QWindow *window : QGuiApplication::allWindows()) {
-        if (window->handle() && window->winId() == WId(handle))
-            return window;
-    }
-    static std::map<HWND, std::unique_ptr<QWindow>> foreign;
-    auto &wrapped = foreign[handle];
-    if (!wrapped)
-        wrapped.reset(QWindow::fromWinId(WId(handle)));
-    return wrapped.get();
-}
-
 } // namespace
 
 TForm::TForm(TComponent *owner)
@@ -259,7 +242,8 @@ QDialog &TForm::Window() const
 
 HWND TForm::Handle() const
 {
-    return HWND(FWindow->winId());
+    FWindow->winId();
+    return WindowHandle(FWindow->windowHandle());
 }
 
 void TForm::SetVisible(bool visible)
@@ -523,7 +507,7 @@ void TForm::CaptionChanged()
 void TForm::ApplyParentWindow()
 {
     const HWND handle = Application ? Application->Handle() : 0;
-    QWindow *host = HostWindow(handle);
+    QWindow *host = WindowFromHandle(handle);
     if (!host || host == FWindow->windowHandle())
         return;
     FWindow->winId();

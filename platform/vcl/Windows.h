@@ -2,8 +2,9 @@
 
 #include <QtGlobal>
 
-// Window handles of the host travel as plain integers.
-using HWND = quintptr;
+// Window handles travel as 32-bit numbers (platform/vcl/WindowHandles.h maps them to
+// their windows).
+using HWND = quint32;
 
 // Message box flags: buttons, icon and default button keep the platform's numbers,
 // since callers combine and compare them numerically (question + Yes/No = 36).

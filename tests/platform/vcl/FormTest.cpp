@@ -6,6 +6,7 @@
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/WindowHandles.h"
 #include "platform/vcl/Windows.h"
 
 #include <QApplication>
@@ -339,7 +340,8 @@ TEST_F(FormTest, WindowBelongsToTheHostWindowAndResizeRunsTheHandler)
 {
     QWidget host;
     host.show();
-    Application->SetHandle(HWND(host.winId()));
+    host.winId();
+    Application->SetHandle(WindowHandle(host.windowHandle()));
     int resizes = 0;
     Form->SetOnResize([&](TComponent *) { ++resizes; });
     Form->SetBounds(0, 0, 500, 300); // hidden: the handler runs at once, once
