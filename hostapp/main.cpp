@@ -10,6 +10,7 @@
 #include "TranscriptSummary.h"
 #include "Transcript.h"
 
+#include "platform/oleauto/ComObj.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
@@ -190,6 +191,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The module relies on the host for the user-interface thread's apartment.
+    TComApartment apartment;
     TApplication::Create();
     Application->SetTitle(ApplicationTitle);
     int code = 0;

@@ -1,0 +1,214 @@
+#include "LoadedModule.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/ManagedString.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/WindowHandles.h"
+
+#include <QDialog>
+#include <QRegularExpression>
+#include <QWindow>
+
+#include <malloc.h>
+
+namespace {
+
+using ModuleLoadTest = LoadedModuleTest;
+
+TEST_F(ModuleLoadTest, LoadHandsTheSessionToTheHostLibraryAndReturnsTheHiddenWindow)
+{
+    Arguments arguments = Defaults();
+    arguments.protocol = QStringLiteral("DCOM");
+    arguments.company = QStringLiteral("01");
+    const HWND handle = LoadW(arguments);
+
+    EXPECT_NE(handle, HWND(0));
+    TForm *form = ProcessForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->Window().isVisible()) << "the host shows the window, not the load";
+    EXPECT_EQ(WindowFromHandle(handle), form->Window().windowHandle());
+    EXPECT_EQ(Application->Handle(), HostHandle());
+    EXPECT_EQ(gHandleTareas, HostHandle());
+    EXPECT_EQ(gStParSrv, "SRVNOMINA");
+    EXPECT_EQ(gStParUsu, SettlementServerFolder::user());
+    EXPECT_EQ(gStParPas, m_folder.password());
+    EXPECT_EQ(gStParEmp, "01");
+    EXPECT_EQ(gStAliasCnx, "REINPAY");
+    EXPECT_EQ(gStProtocolo, "DCOM");
+    EXPECT_EQ(gStServerName, "VReinpay.VReinpayDmr");
+    EXPECT_EQ(gStServerNameNet, "VReinpayBD.VReinpay");
+    EXPECT_EQ(gStServerGUID.size(), 38);
+    EXPECT_EQ(gStServerGUIDNet.size(), 38);
+    EXPECT_EQ(gStPublicKeyToken.size(), 16);
+    EXPECT_EQ(gStNombProg, "VReinpay");
+    EXPECT_EQ(Boxes(), QStringList()) << "a start-up without failures shows nothing";
+
+    // Every object of the module lives from the load to the unload.
+    for (const char *name : {"DtmReinpay", "DtmGnLibre", "FrmReinpay", "Captura"})
+        EXPECT_NE(Application->FindComponent(QLatin1String(name)), nullptr) << name;
+    Unload();
+    for (const char *name : {"DtmReinpay", "DtmGnLibre", "FrmReinpay", "Captura"})
+        EXPECT_EQ(Application->FindComponent(QLatin1String(name)), nullptr) << name;
+    Unload(); // a second unload finds nothing to free
+    EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+TEST_F(ModuleLoadTest, ClientTextSplitsAtTheFirstSemicolon)
+{
+    const struct
+    {
+        const char *client;
+        const char *version;
+        const char *date;
+    } cases[] = {
+        {"1.2;2026-12-27", "1.2", "2026-12-27"},
+        {"1.2", "1.2", ""},
+        {"", "", ""},
+        {";2026-12-27", "", "2026-12-27"},
+        {"1.2;2026-12-27;x;y", "1.2", "2026-12-27;x;y"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.client);
+        Arguments arguments = Defaults();
+        arguments.client = QString::fromUtf8(c.client);
+        LoadW(arguments);
+        EXPECT_EQ(gStVersionCliente, QString::fromUtf8(c.version));
+        EXPECT_EQ(gStFechaCliente, QString::fromUtf8(c.date));
+        Unload();
+    }
+}
+
+TEST_F(ModuleLoadTest, ParameterLineIsSplitOnlyWhenItIsNotBlank)
+{
+    delete gSlParams;
+    gSlParams = nullptr;
+    Arguments arguments = Defaults();
+    arguments.params = QStringLiteral(" \t ");
+    LoadW(arguments);
+    EXPECT_EQ(gStParHpv, " \t ") << "a blank line stays as it came";
+    EXPECT_EQ(gSlParams, nullptr);
+    Unload();
+
+    arguments.params = QStringLiteral("NOMINA \"AND COD_EMPL = 5\" 2026");
+    LoadW(arguments);
+    ASSERT_NE(gSlParams, nullptr);
+    EXPECT_EQ(gSlParams->Items(), QStringList({"NOMINA", "2026"}));
+    EXPECT_EQ(gStParHpv, "AND COD_EMPL = 5");
+}
+
+TEST_F(ModuleLoadTest, PlainLoadTakesOleStringsThatTheCallerKeeps)
+{
+    const Arguments a = Defaults();
+    QList<WideString> texts;
+    for (const QString &text : {a.protocol, a.alias, a.server, a.user, a.password, a.company,
+                                QStringLiteral("UNO DOS"), a.client})
+        texts.append(WideString(text));
+    const HWND handle = Module().Export<TVOpLoadDll>("VOpLoadDll")(
+        HostHandle(), texts[0].Handle(), texts[1].Handle(), texts[2].Handle(), texts[3].Handle(),
+        texts[4].Handle(), texts[5].Handle(), texts[6].Handle(), texts[7].Handle());
+    m_loaded = true;
+    EXPECT_NE(handle, HWND(0));
+    EXPECT_EQ(gStParUsu, a.user);
+    EXPECT_EQ(gSlParams->Items(), QStringList({"UNO", "DOS"}));
+    EXPECT_EQ(texts[6].ToQString(), "UNO DOS");
+}
+
+TEST_F(ModuleLoadTest, RefusedLoginIsShownAndTheLoadStillReturnsTheWindow)
+{
+    gStPassUsua = QStringLiteral("not-the-password");
+    const HWND handle = LoadW();
+    EXPECT_NE(handle, HWND(0));
+    EXPECT_NE(ProcessForm(), nullptr);
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_TRUE(Boxes().first().startsWith("Error al iniciar sesión: ")) << Boxes().first().toStdString();
+}
+
+TEST_F(ModuleLoadTest, ResizeExportsPassTheirIntegersOnInOrder)
+{
+    LoadW();
+    TForm *form = ProcessForm();
+    ASSERT_NE(form, nullptr);
+    Module().Export<TCambiarTamano>("CambiarTamano")(700, 520);
+    EXPECT_EQ(form->Width(), 700);
+    EXPECT_EQ(form->Height(), 520);
+    Module().Export<TCambiarAltura>("CambiarAltura")(480);
+    EXPECT_EQ(form->Height(), 480);
+
+    const ManagedString width(QStringLiteral("720"));
+    const ManagedString height(QStringLiteral("540"));
+    Module().Export<TCambiarTamanoW>("CambiarTamanoW")(width.Data(), height.Data());
+    EXPECT_EQ(form->Width(), 720);
+    EXPECT_EQ(form->Height(), 540);
+    EXPECT_EQ(ManagedString::RefCount(width.Data()), 1) << "the host's strings are as they were";
+    EXPECT_EQ(width.ToQString(), "720");
+
+    // The second text is no number: nothing is resized, the conversion error names it.
+    const ManagedString wrong(QStringLiteral("5x0"));
+    try {
+        Module().Export<TCambiarTamanoW>("CambiarTamanoW")(height.Data(), wrong.Data());
+        ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError &error) {
+        EXPECT_TRUE(error.Message().contains("5x0")) << error.Message().toStdString();
+    }
+    EXPECT_EQ(form->Width(), 720);
+    EXPECT_EQ(form->Height(), 540);
+    EXPECT_EQ(ManagedString::RefCount(wrong.Data()), 1);
+}
+
+// The identities do not depend on the load: the same before, during and after.
+TEST_F(ModuleLoadTest, IdentityExportsFollowTheirOwnershipRules)
+{
+    const struct
+    {
+        const char *plain;
+        const char *wide;
+        int length;
+    } exports[] = {{"getServerGuidNet", "getServerGuidNetW", 38},
+                   {"getServerNameNet", "getServerNameNetW", 19},
+                   {"getServerPublicT", "getServerPublicTW", 16}};
+    QStringList before;
+    for (const auto &e : exports) {
+        SCOPED_TRACE(e.plain);
+        const char16_t *first = nullptr;
+        const char16_t *second = nullptr;
+        Module().Export<TGetServerTextW>(e.wide)(&first);
+        Module().Export<TGetServerTextW>(e.wide)(&second);
+        EXPECT_EQ(first, second) << "the W form hands out one constant";
+        BSTR one = nullptr;
+        BSTR two = nullptr;
+        Module().Export<TGetServerText>(e.plain)(&one);
+        Module().Export<TGetServerText>(e.plain)(&two);
+        EXPECT_NE(one, two) << "the plain form gives a new string each time";
+        EXPECT_EQ(QStringFromBSTR(one), QString::fromUtf16(first));
+        EXPECT_EQ(int(SysStringLen(one)), e.length);
+        before << QStringFromBSTR(one);
+        SysFreeString(one);
+        SysFreeString(two);
+    }
+    EXPECT_EQ(before[1], "VReinpayBD.VReinpay");
+    EXPECT_TRUE(before[2].contains(QRegularExpression("^[0-9a-f]{16}$")));
+
+    LoadW();
+    EXPECT_EQ(gStServerGUIDNet, before[0]);
+    EXPECT_EQ(gStPublicKeyToken, before[2]);
+    Unload();
+    BSTR after = nullptr;
+    Module().Export<TGetServerText>("getServerGuidNet")(&after);
+    EXPECT_EQ(QStringFromBSTR(after), before[0]);
+    SysFreeString(after);
+}
+
+// The caller's variable held a string of its own: the export releases it. A string
+// this large lives in a mapping of its own, so its release shows in the allocator.
+TEST_F(ModuleLoadTest, PlainIdentityReleasesWhatTheVariableHeld)
+{
+    const QString large(1 << 20, u'x');
+    BSTR variable = SysAllocQString(large);
+    const size_t mappedBefore = mallinfo2().hblkhd;
+    Module().Export<TGetServerText>("getServerNameNet")(&variable);
+    EXPECT_LE(mallinfo2().hblkhd + (1u << 20), mappedBefore);
+    EXPECT_EQ(QStringFromBSTR(variable), "VReinpayBD.VReinpay");
+    SysFreeString(variable);
+}
+
+} // namespace
