@@ -8,7 +8,6 @@
 #include "platform/hostlib/VNDBQbe.h"
 #include "platform/hostlib/VPField.h"
 #include "platform/vcl/Control.h"
-#include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Forms.h"
 
@@ -33,6 +32,13 @@ template <class T>
 T *Part(const TForm &form, const char *name)
 {
     return dynamic_cast<T *>(form.FindComponent(QLatin1String(name)));
+}
+
+QTableView *TableOf(const TControl &grid)
+{
+    if (auto *view = qobject_cast<QTableView *>(grid.Widget()))
+        return view;
+    return grid.Widget()->findChild<QTableView *>();
 }
 
 QJsonArray ColumnTitles(const QTableView &view)
@@ -118,16 +124,17 @@ void TLookupDriver::PickRow(QDialog &window)
     FShown = true;
     auto &form = *dynamic_cast<TForm *>(Application->FindComponent(QStringLiteral("Captura")));
     TDataSet *rows = Part<TDataSet>(form, "CdsTmp");
-    auto *grid = Part<TDBGrid>(form, "DBGrid1");
+    auto *grid = Part<TControl>(form, "DBGrid1");
     auto *accept = Part<TControl>(form, "BitBtnAceptar");
     auto *cancel = Part<TControl>(form, "BitBtn2");
-    if (!rows || !grid || !accept || !cancel) {
+    QTableView *view = grid ? TableOf(*grid) : nullptr;
+    if (!rows || !view || !accept || !cancel) {
         FFailure = QStringLiteral("the lookup window is not the suite's lookup");
         window.reject();
         return;
     }
     FRecord.insert(QStringLiteral("caption"), window.windowTitle());
-    FRecord.insert(QStringLiteral("titles"), ColumnTitles(*grid->TableView()));
+    FRecord.insert(QStringLiteral("titles"), ColumnTitles(*view));
     FRecord.insert(QStringLiteral("rows"), rows->Active() ? rows->RecordCount() : 0);
     if (FCancel) {
         QTest::mouseClick(cancel->Widget(), Qt::LeftButton);
@@ -157,7 +164,6 @@ void TLookupDriver::PickRow(QDialog &window)
         return;
     }
     // A person clicks the row, then the accept button.
-    QTableView *view = grid->TableView();
     const QModelIndex cell = view->model()->index(row, 0);
     view->scrollTo(cell);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());

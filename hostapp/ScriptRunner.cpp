@@ -369,7 +369,8 @@ void TScriptRunner::Load(const QJsonObject &session)
     FWindow.activateWindow();
     if (FInteractive)
         return;
-    QTest::qWaitForWindowExposed(&FWindow, 2000);
+    if (!QTest::qWaitForWindowExposed(&FWindow, 2000))
+        Bad("the host's window did not show");
     ProcessEvents();
     CheckDialogs(QStringLiteral("the load"));
 }
@@ -480,7 +481,10 @@ TForm &TScriptRunner::ProcessForm() const
 
 TComponent &TScriptRunner::Component(const QString &name) const
 {
-    TComponent *component = ProcessForm().FindComponent(name);
+    TForm &form = ProcessForm();
+    if (name.compare(form.Name(), Qt::CaseInsensitive) == 0)
+        return form;
+    TComponent *component = form.FindComponent(name);
     if (!component)
         Bad("the form has no component " + Describe(name));
     return *component;

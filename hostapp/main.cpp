@@ -155,10 +155,23 @@ int RunWindow(const QString &sessionFile, TModuleLibrary &module)
     return QApplication::exec();
 }
 
+// A script runs headless unless the platform is chosen explicitly.
+void ChooseHeadlessPlatform(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--script") || argument.startsWith("--summary"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    ChooseHeadlessPlatform(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("reinpay-host"));
 
