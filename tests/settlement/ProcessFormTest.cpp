@@ -402,6 +402,28 @@ TEST_F(ProcessFormTest, KeyboardAloneReachesEveryInputAndTheAcceptButton)
     EXPECT_EQ(module.dialogs().PendingModals(), 0);
     EXPECT_EQ(f.EdtCodProt->Text(), "2");
 
+    // F2 on the identification opens the employee lookup: Enter takes the criteria as
+    // they stand, Down and Enter the second contract of the list.
+    module.dialogs().QueueModal([](QDialog &criteria) {
+        ShowActive(&criteria);
+        PressKey(Qt::Key_Return);
+        return criteria.result();
+    });
+    module.dialogs().QueueModal([](QDialog &dialog) {
+        ShowActive(&dialog);
+        Captura->DBGrid1->SetFocus();
+        PressKey(Qt::Key_Down);
+        PressKey(Qt::Key_Return);
+        return dialog.result();
+    });
+    ShowActive(&f.Window());
+    f.EdtCodEmpl->SetFocus();
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(module.dialogs().PendingModals(), 0);
+    EXPECT_FALSE(f.EdtNroCont->Text().isEmpty());
+    EXPECT_FALSE(f.EdtCodEmpl->Text().isEmpty());
+    EXPECT_FALSE(f.EdtNmbEmpl->Text().isEmpty());
+
     // F2 on the settlement date opens its chooser on that date; a week on, Enter.
     ShowActive(&f.Window());
     f.EdtFecProc->SetFocus();
