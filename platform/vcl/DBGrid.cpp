@@ -86,8 +86,10 @@ QTableView *TDBGrid::TableView() const
 
 void TDBGrid::SetDataSource(TDataSource *dataSource)
 {
-    if (SwitchDataSource(FDataSource, dataSource))
+    if (SwitchDataSource(FDataSource, dataSource)) {
+        FRowsCurrent = false;
         Relayout();
+    }
 }
 
 void TDBGrid::LayoutChanged()
@@ -160,13 +162,16 @@ void TDBGrid::Resized()
 
 void TDBGrid::ActiveChanged(TDataSet *)
 {
+    FRowsCurrent = false;
     Relayout();
 }
 
 void TDBGrid::DataSetChanged(TDataSet *)
 {
-    if (!FModel->Scanning())
-        Relayout();
+    if (FModel->Scanning())
+        return;
+    FRowsCurrent = false;
+    Relayout();
 }
 
 void TDBGrid::DataSetScrolled(TDataSet *)
@@ -182,6 +187,7 @@ void TDBGrid::RecordChanged(TDataSet *, TField *)
 
 void TDBGrid::DataSetReplaced(TDataSet *)
 {
+    FRowsCurrent = false;
     Relayout();
 }
 
@@ -190,6 +196,7 @@ void TDBGrid::DataSourceDestroyed(TDataSource *dataSource)
     if (dataSource != FDataSource)
         return;
     FDataSource = nullptr;
+    FRowsCurrent = false;
     Relayout();
 }
 
@@ -223,7 +230,15 @@ void TDBGrid::Relayout()
     for (const TColumn *column : VisibleColumns())
         shown.push_back(column->Field());
     FSyncing = true;
-    RunHandler([&] { FModel->Reset(open ? dataSet : nullptr, shown); });
+    if (FRowsCurrent && FModel->Shows(open ? dataSet : nullptr, shown)) {
+        FModel->TitlesChanged();
+    } else {
+        FRowsCurrent = false;
+        RunHandler([&] {
+            FModel->Reset(open ? dataSet : nullptr, shown);
+            FRowsCurrent = true;
+        });
+    }
     const std::vector<TColumn *> columns = VisibleColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const TColumn *column = columns[i];

@@ -48,7 +48,8 @@ public:
 
     TDBGridColumns &Columns() { return FColumns; }
     const TDBGridColumns &Columns() const { return FColumns; }
-    // Shows the columns again after code changed them or the fields' labels.
+    // Shows the columns again after code changed them or the fields' labels; the rows
+    // are read again only when the columns show other fields.
     void LayoutChanged();
 
     // The visible columns that show a field of the open data set.
@@ -104,6 +105,9 @@ private:
     int FSelectedIndex = 0;
     bool FReadOnly = false;
     bool FSyncing = false;
+    // The model holds the rows as the data set has them: a new layout of the same
+    // fields only shows the titles again.
+    bool FRowsCurrent = false;
     TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs
                               | dgConfirmDelete | dgCancelOnExit;
     TGridIndicator *FIndicator = nullptr;

@@ -4,6 +4,8 @@
 #include "platform/data/Field.h"
 #include "platform/vcl/DBGrid.h"
 
+#include <QScopedValueRollback>
+
 TDBGridModel::TDBGridModel(TDBGrid *grid)
     : FGrid(grid)
 {
@@ -107,27 +109,15 @@ private:
     const int FRecNo;
 };
 
-// Marks a scan for the grid, which then ignores what the data set tells meanwhile.
-class TScanMark
-{
-public:
-    explicit TScanMark(bool &scanning) : FScanning(scanning) { FScanning = true; }
-    ~TScanMark() { FScanning = false; }
-    TScanMark(const TScanMark &) = delete;
-    TScanMark &operator=(const TScanMark &) = delete;
-
-private:
-    bool &FScanning;
-};
-
 } // namespace
 
-// One pass over the records; the data set tells of no scroll while it runs.
+// One pass over the records, with the data set's controls held still.
 void TDBGridModel::ReadRows()
 {
     if (FScanning || !FDataSet || !FDataSet->Active())
         return;
-    const TScanMark scan(FScanning);
+    // The grid ignores what the data set tells while the scan runs.
+    const QScopedValueRollback<bool> scan(FScanning, true);
     const TCursorWalk walk(*FDataSet);
     FRows.reserve(std::size_t(FDataSet->RecordCount()));
     for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next())

@@ -20,6 +20,11 @@ public:
     // read anew. A failure while reading them reaches the caller, with the rows read
     // so far kept and the cursor where it was.
     void Reset(TDataSet *dataSet, std::vector<TField *> fields);
+    // Whether the model shows these fields of this data set.
+    bool Shows(const TDataSet *dataSet, const std::vector<TField *> &fields) const
+    {
+        return dataSet == FDataSet && fields == FFields;
+    }
     // The current record changed: its row is read again.
     void CurrentRecordChanged();
     void TitlesChanged();

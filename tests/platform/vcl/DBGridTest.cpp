@@ -87,19 +87,28 @@ TEST_F(DBGridTest, ColumnsShowTheFieldsUnderTheirLabels)
 TEST_F(DBGridTest, AFailureWhileReadingTheRowsIsShownAndTheCursorStays)
 {
     Data->SetRecNo(3);
-    bool failing = true;
+    bool failing = false;
     Data->SetAfterScroll([&](TDataSet *dataSet) {
         if (failing && dataSet->RecNo() == 2)
             throw EDatabaseError("Registro ilegible");
     });
-    Grid->LayoutChanged();
+    // Moves made while the controls are held still are told as one change when they
+    // are let go, and the grid reads its rows again.
+    Data->DisableControls();
+    Data->Prior();
+    Data->Next();
+    failing = true;
+    Data->EnableControls();
     EXPECT_EQ(Shown(), QStringList({"Registro ilegible"}));
     EXPECT_EQ(Data->RecNo(), 3);
     EXPECT_EQ(View()->model()->rowCount(), 1);
     EXPECT_EQ(Cell(0, 1), "Ana");
 
     failing = false;
-    Grid->LayoutChanged();
+    Data->DisableControls();
+    Data->Prior();
+    Data->Next();
+    Data->EnableControls();
     EXPECT_EQ(View()->model()->rowCount(), 3);
     EXPECT_EQ(Data->RecNo(), 3);
     EXPECT_EQ(View()->currentIndex().row(), 2);
