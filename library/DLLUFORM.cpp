@@ -427,26 +427,13 @@ void TCaptura::edtBusquedaChange(TComponent *)
 // column, then each keystroke scans them as one plain list.
 bool TCaptura::LocatePrefix(const TField &field, const QString &prefix)
 {
-    const int rows = CdsTmp->RecordCount();
-    if (FSearchColumn.FieldName != field.FieldName() || int(FSearchColumn.Folded.size()) != rows) {
-        FSearchColumn = {field.FieldName(), {}};
-        FSearchColumn.Folded.reserve(size_t(rows));
-        const int current = CdsTmp->RecNo();
-        CdsTmp->DisableControls();
-        for (CdsTmp->First(); !CdsTmp->Eof(); CdsTmp->Next())
-            FSearchColumn.Folded.push_back(field.AsString().toCaseFolded());
-        if (current > 0)
-            CdsTmp->SetRecNo(current);
-        CdsTmp->EnableControls();
-    }
-    const QString folded = prefix.toCaseFolded();
-    for (size_t i = 0; i < FSearchColumn.Folded.size(); ++i) {
-        if (FSearchColumn.Folded[i].startsWith(folded)) {
-            CdsTmp->SetRecNo(int(i) + 1);
-            return true;
-        }
-    }
-    return false;
+    if (FSearchColumn.FieldName != field.FieldName() || FSearchColumn.Folded.Count() != CdsTmp->RecordCount())
+        FSearchColumn = {field.FieldName(), CdsTmp->FoldedColumn(field)};
+    const int row = FSearchColumn.Folded.FindPrefix(FoldCase(prefix));
+    if (row < 0)
+        return false;
+    CdsTmp->SetRecNo(row + 1);
+    return true;
 }
 
 void TCaptura::RestoreSearchText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/FoldedKeyColumn.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Form.h"
 
@@ -86,7 +87,7 @@ private:
     struct TSearchColumn
     {
         QString FieldName;
-        std::vector<QString> Folded;
+        TFoldedKeyColumn Folded;
     };
 
     bool FBoAbrir = false;

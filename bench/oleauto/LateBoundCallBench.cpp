@@ -8,6 +8,7 @@
 #include "platform/oleauto/Dispatch.h"
 #include "platform/rtl/DateUtils.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -38,6 +39,10 @@ struct BenchRegistry
         QFile registry(folder.filePath("servers.reg"));
         ok = registry.open(QIODevice::WriteOnly);
         registry.write(QByteArray("Bench.Server;{12345678-9ABC-DEF0-1234-56789ABCDEF0};") + OLEAUTO_BENCH_SERVER + "\n");
+        registry.close();
+        // Dated as an installed registry is, not as one written a moment ago.
+        ok = ok && registry.open(QIODevice::ReadWrite)
+            && registry.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
         registry.close();
         qputenv("REINPAY_REGISTRY", QFile::encodeName(registry.fileName()));
     }

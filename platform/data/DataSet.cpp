@@ -1,5 +1,7 @@
 #include "platform/data/DataSet.h"
 
+#include "platform/data/FoldedKeyColumn.h"
+
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
 #include "platform/data/Fields.h"
@@ -543,13 +545,15 @@ struct KeyMatcher
         if (wantNull)
             return false;
         if (textCompare) {
-            if (cell.typeId() == QMetaType::QString) {
-                const QString &value = *static_cast<const QString *>(cell.constData());
-                return partial ? value.startsWith(text, sensitivity)
-                               : value.compare(text, sensitivity) == 0;
-            }
-            const QString value = cell.toString();
-            return partial ? value.startsWith(text, sensitivity) : value.compare(text, sensitivity) == 0;
+            const QString *value = cell.typeId() == QMetaType::QString
+                ? static_cast<const QString *>(cell.constData())
+                : nullptr;
+            const QString converted = value ? QString() : cell.toString();
+            if (!value)
+                value = &converted;
+            if (sensitivity == Qt::CaseInsensitive)
+                return MatchesFolded(*value, text, partial);
+            return partial ? value->startsWith(text) : *value == text;
         }
         QVariant value = cell;
         if (coerce) {
@@ -595,7 +599,7 @@ bool TDataSet::Locate(const QString &keyFields, const Variant &keyValues, TLocat
         matcher.sensitivity = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
         if (!matcher.wantNull) {
             if (matcher.textCompare)
-                matcher.text = key.AsString();
+                matcher.text = matcher.sensitivity == Qt::CaseInsensitive ? FoldCase(key.AsString()) : key.AsString();
             else
                 matcher.raw = RawFromVariant(key, field->DataType());
         }
@@ -619,6 +623,39 @@ bool TDataSet::Locate(const QString &keyFields, const Variant &keyValues, TLocat
         }
     }
     return false;
+}
+
+TFoldedKeyColumn TDataSet::FoldedColumn(const TField &field) const
+{
+    CheckActive();
+    if (field.FDataSet != this || field.FColumn < 0)
+        DatabaseError(QStringLiteral("Field '%1' not found").arg(field.FieldName()));
+    TFoldedKeyColumn column;
+    const int count = ViewCount();
+    const bool text = FieldFamily(field.DataType()) == TFieldFamily::Text && !field.FCoerce;
+    column.Reserve(size_t(count), size_t(count) * 24);
+    const size_t cell = size_t(field.FColumn);
+    // The records and their texts lie apart in memory: each is asked for ahead of its
+    // turn, the cell a few rows before its text, so that the walk does not wait on
+    // every one of them.
+    constexpr int CellsAhead = 16;
+    constexpr int TextsAhead = 8;
+    auto record = [this](int position) -> const TRecord & { return FRecords[size_t(ViewRecord(position))]; };
+    for (int position = 0; position < count; ++position) {
+        if (position + CellsAhead < count)
+            __builtin_prefetch(record(position + CellsAhead).data() + cell);
+        if (text && position + TextsAhead < count) {
+            const QVariant &ahead = record(position + TextsAhead)[cell];
+            if (ahead.isValid())
+                __builtin_prefetch(static_cast<const QString *>(ahead.constData())->constData());
+        }
+        const QVariant &raw = record(position)[cell];
+        if (text && raw.typeId() == QMetaType::QString)
+            column.Append(*static_cast<const QString *>(raw.constData()));
+        else
+            column.Append(field.TextOf(raw));
+    }
+    return column;
 }
 
 // --- filter ----------------------------------------------------------------------

@@ -15,6 +15,7 @@ class TDataLink;
 class TDataSet;
 class TField;
 class TFilterExpression;
+class TFoldedKeyColumn;
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
@@ -88,6 +89,9 @@ public:
     // beginning of the field's text. Other fields compare by value. A Null value
     // matches a null field. The cursor stays when nothing matches.
     bool Locate(const QString &keyFields, const Variant &keyValues, TLocateOptions options);
+    // The field's text (AsString) in every record the cursor can reach, in its order,
+    // folded for searches that ignore letter case; gathered without moving the cursor.
+    TFoldedKeyColumn FoldedColumn(const TField &field) const;
 
     // --- filter (see TFilterExpression); takes effect while Filtered is on.
     const QString &Filter() const { return FFilterText; }

@@ -101,7 +101,13 @@ void TField::RangeError(const QVariant &raw, qint64 min, qint64 max) const
 
 QString TField::AsString() const
 {
-    const QVariant raw = RawValue();
+    return FDataSet && FColumn >= 0 ? TextOf(FDataSet->CurrentRaw(FColumn)) : QString();
+}
+
+QString TField::TextOf(const QVariant &column) const
+{
+    bool ok = false;
+    const QVariant raw = FCoerce && column.isValid() ? CoerceRaw(column, FDataType, ok) : column;
     if (!raw.isValid())
         return QString();
     switch (FieldFamily(FDataType)) {

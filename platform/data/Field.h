@@ -105,6 +105,8 @@ private:
 
     void StoreRaw(const QVariant &raw);
     QVariant RawFromText(const QString &text) const;
+    // The field's text (AsString) of a raw value of its column.
+    QString TextOf(const QVariant &column) const;
 
     TDataSet *FDataSet = nullptr;
     QString FFieldName;

@@ -11,8 +11,11 @@
 #include <QRegularExpression>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -44,11 +47,8 @@ bool IsClassGuid(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
-// The file is read at every activation, so a changed registry takes effect at once;
-// it is a few lines long.
-QList<TServerEntry> ReadRegistry()
+QList<TServerEntry> ParseRegistry(const QString &path)
 {
-    const QString path = RegistryPath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw Exception(QStringLiteral("Cannot read the server registry '%1': %2")
@@ -72,6 +72,63 @@ QList<TServerEntry> ReadRegistry()
                         QDir::cleanPath(folder.absoluteFilePath(parts.at(2).trimmed()))});
     }
     return entries;
+}
+
+// Which version of the registry file was read: a changed file differs in one of these.
+struct TRegistryVersion
+{
+    QString Path;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    timespec Modified{};
+
+    bool operator==(const TRegistryVersion &other) const
+    {
+        return Path == other.Path && Device == other.Device && Inode == other.Inode && Size == other.Size
+            && Modified.tv_sec == other.Modified.tv_sec && Modified.tv_nsec == other.Modified.tv_nsec;
+    }
+};
+
+// A file's modification time moves in steps of a clock tick: a file changed within
+// the tick of the time it was read may look unchanged afterwards. A version this close
+// to its reading is read again at every activation.
+constexpr qint64 TimestampTrustNs = 1000000000;
+
+qint64 Nanoseconds(const timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// The registry is parsed once for each version of its file, so that activating an
+// object does not read it again, while a changed registry still takes effect at once.
+// A registry that cannot be read or parsed is not kept and raises at every activation.
+QList<TServerEntry> ReadRegistry()
+{
+    static QMutex mutex;
+    static std::optional<TRegistryVersion> cachedVersion;
+    static QList<TServerEntry> cachedEntries;
+
+    TRegistryVersion version;
+    version.Path = RegistryPath();
+    struct stat info;
+    if (stat(QFile::encodeName(version.Path).constData(), &info) != 0)
+        return ParseRegistry(version.Path); // raises, saying why
+    version.Device = info.st_dev;
+    version.Inode = info.st_ino;
+    version.Size = info.st_size;
+    version.Modified = info.st_mtim;
+
+    QMutexLocker lock(&mutex);
+    if (cachedVersion && *cachedVersion == version)
+        return cachedEntries;
+    cachedVersion.reset();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    cachedEntries = ParseRegistry(version.Path);
+    if (Nanoseconds(now) - Nanoseconds(version.Modified) > TimestampTrustNs)
+        cachedVersion = version;
+    return cachedEntries;
 }
 
 void CheckApartment()

@@ -3,6 +3,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Fields.h"
+#include "platform/data/FoldedKeyColumn.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,50 @@ struct FilterCase
     const char *filter;
     int count;
 };
+
+// Folding keeps the comparisons of Qt::CaseInsensitive, inside ASCII and beyond it.
+TEST(FoldCase, MatchesAsQtIgnoresLetterCase)
+{
+    const char16_t *const texts[] = {
+        u"", u"BOGOTA", u"bogota", u"Bogotá", u"BOGOTÁ", u"ÑANDÚ", u"ñandú", u"\u212Aelvin", u"kelvin",
+        u"STRASSE", u"straße", u"ΣΟΦΊΑ", u"σοφία", u"\U00010400x", u"\U00010428X", u"a\U0001F600", u"A",
+    };
+    for (const char16_t *a : texts) {
+        for (const char16_t *b : texts) {
+            const QString text = QString::fromUtf16(a);
+            const QString key = QString::fromUtf16(b);
+            SCOPED_TRACE((text + QStringLiteral(" / ") + key).toStdString());
+            EXPECT_EQ(MatchesFolded(text, FoldCase(key), true), text.startsWith(key, Qt::CaseInsensitive));
+            EXPECT_EQ(MatchesFolded(text, FoldCase(key), false), text.compare(key, Qt::CaseInsensitive) == 0);
+        }
+        EXPECT_EQ(FoldCase(QString::fromUtf16(a)), QString::fromUtf16(a).toCaseFolded());
+    }
+}
+
+// The folded column holds every reachable row's text as its field gives it, in the
+// cursor's order, and leaves the cursor where it was.
+TEST_F(DivisionsTest, FoldedColumnsFollowTheFieldsTextsAndTheFilter)
+{
+    FCds.SetRecNo(3);
+    const TFoldedKeyColumn names = FCds.FoldedColumn(*FCds.FieldByName("nom_mpio"));
+    EXPECT_EQ(names.Count(), 8);
+    EXPECT_EQ(names.FindPrefix(FoldCase(QStringLiteral("BOGOTÁ"))), 1);
+    EXPECT_EQ(names.FindPrefix(FoldCase(QStringLiteral("ENVI"))), 4);
+    EXPECT_EQ(names.FindPrefix(FoldCase(QStringLiteral("x"))), -1);
+    EXPECT_EQ(names.FindPrefix(QString()), 0);
+    EXPECT_EQ(FCds.RecNo(), 3);
+
+    const TFoldedKeyColumn countries = FCds.FoldedColumn(*FCds.FieldByName("cod_pais"));
+    EXPECT_EQ(countries.FindPrefix(QStringLiteral("5")), 0);
+    EXPECT_EQ(countries.FindPrefix(QStringLiteral("59")), 7);
+
+    FCds.SetFilter(QStringLiteral("cod_dpto = 5"));
+    FCds.SetFiltered(true);
+    const TFoldedKeyColumn filtered = FCds.FoldedColumn(*FCds.FieldByName("nom_mpio"));
+    EXPECT_EQ(filtered.Count(), 3);
+    EXPECT_EQ(filtered.FindPrefix(FoldCase(QStringLiteral("medellín"))), -1);
+    EXPECT_EQ(filtered.FindPrefix(FoldCase(QStringLiteral("medellin"))), 1);
+}
 
 TEST_F(DivisionsTest, FiltersLetThroughTheMatchingRows)
 {

@@ -57,6 +57,25 @@ protected:
     TComApartment FApartment;
 };
 
+// The registry is kept between activations, yet a registry rewritten in place (even
+// to the same length, within the same second) or made unreadable takes effect at the
+// next activation.
+TEST_F(ActivationTest, AChangedRegistryTakesEffectAtTheNextActivation)
+{
+    EXPECT_EQ(VarType(CreateOleObject(QStringLiteral("Test.Server"))), Variant::varDispatch);
+    WriteRegistry(QStringLiteral("Test.Otro00;%1;server.so\n").arg(TestGuid));
+    EXPECT_EQ(ActivationError([] { CreateOleObject(QStringLiteral("Test.Server")); }),
+              QStringLiteral("Invalid class string: Test.Server"));
+    WriteRegistry(QStringLiteral("Test.Server;%1;server.so\n").arg(TestGuid));
+    EXPECT_EQ(VarType(CreateOleObject(QStringLiteral("Test.Server"))), Variant::varDispatch);
+    WriteRegistry(QStringLiteral("Test.Server;sin guid;server.so\n"));
+    EXPECT_TRUE(ActivationError([] { CreateOleObject(QStringLiteral("Test.Server")); })
+                    .contains(QStringLiteral("Malformed server registry line 1")));
+    QFile::remove(FFolder.filePath("servers.reg"));
+    EXPECT_TRUE(ActivationError([] { CreateOleObject(QStringLiteral("Test.Server")); })
+                    .contains(QStringLiteral("Cannot read the server registry")));
+}
+
 TEST_F(ActivationTest, ByProgramIdAndByGuid)
 {
     const Variant byName = CreateOleObject(QStringLiteral("test.server"));
