@@ -369,8 +369,8 @@ void TScriptRunner::Load(const QJsonObject &session)
     FWindow.activateWindow();
     if (FInteractive)
         return;
-    if (!QTest::qWaitForWindowExposed(&FWindow, 2000))
-        Bad("the host's window did not show");
+    if (!QTest::qWaitForWindowActive(&FWindow, 2000))
+        Bad("the host's window did not become active");
     ProcessEvents();
     CheckDialogs(QStringLiteral("the load"));
 }
@@ -490,8 +490,20 @@ TComponent &TScriptRunner::Component(const QString &name) const
     return *component;
 }
 
+// A modal window that closed may leave no window active; a person's next click
+// activates the host's window again.
+void TScriptRunner::ActivateHostWindow() const
+{
+    if (QApplication::activeWindow() == &FWindow)
+        return;
+    FWindow.activateWindow();
+    if (!QTest::qWaitForWindowActive(&FWindow, 2000))
+        Bad("the host's window did not become active");
+}
+
 TControl &TScriptRunner::UsableControl(const QString &name) const
 {
+    ActivateHostWindow();
     auto *control = dynamic_cast<TControl *>(&Component(name));
     if (!control)
         Bad(Describe(name) + " is not a control");
@@ -516,8 +528,9 @@ void TScriptRunner::Set(const QJsonObject &step)
     if (auto *windowed = dynamic_cast<TWinControl *>(&control))
         widget = windowed->ClientWidget();
     QTest::mouseClick(widget, Qt::LeftButton);
-    widget->setFocus(Qt::MouseFocusReason);
     ProcessEvents();
+    if (!widget->hasFocus())
+        Bad(Describe(control.Name()) + " did not take the focus");
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(widget, Qt::Key_Delete);
     QTest::keyClicks(widget, text);
@@ -634,6 +647,7 @@ void TScriptRunner::Key(const QJsonObject &step)
     } else {
         Bad("unknown key " + Describe(key) + " (Enter, Escape, Tab, Shift+Tab, F1 to F12)");
     }
+    ActivateHostWindow();
     QWidget *focused = QApplication::focusWidget();
     if (!focused)
         Bad("no control has the focus");

@@ -79,6 +79,7 @@ private:
     void Faults(const QJsonObject &step);
 
     TForm &ProcessForm() const;
+    void ActivateHostWindow() const;
     TComponent &Component(const QString &name) const;
     // The control, which a person must be able to see and use.
     TControl &UsableControl(const QString &name) const;

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -80,20 +81,58 @@ void AddRequest(QStringList &out, const QJsonArray &elements)
     }
 }
 
+// The values of one column in the rows of a data packet, in row order.
+QStringList PacketColumn(const QString &packet, const QString &column)
+{
+    QStringList values;
+    QXmlStreamReader reader(packet);
+    while (reader.readNextStartElement() || !reader.atEnd()) {
+        if (reader.isStartElement() && reader.name() == QLatin1String("ROW")) {
+            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+                if (attribute.name().compare(column, Qt::CaseInsensitive) == 0)
+                    values << attribute.value().toString();
+            }
+        }
+        if (reader.hasError())
+            break;
+        if (!reader.isStartElement())
+            reader.readNext();
+    }
+    return values;
+}
+
+// What the provider openings tell of the run: the contracts it covers and the leaving
+// date read for it.
+void AddProviderOpening(QStringList &out, const QJsonObject &call)
+{
+    const QString packet = call.value(QStringLiteral("answer")).toObject().value(QStringLiteral("value")).toString();
+    const QString method = call.value(QStringLiteral("method")).toString();
+    if (method == QLatin1String("DtsPNmContr")) {
+        out << "  contracts covered: " + PacketColumn(packet, QStringLiteral("nro_cont")).join(QStringLiteral(", "));
+    } else if (call.value(QStringLiteral("commandText")).toString().startsWith(QLatin1String("SELECT FEC_DEJA"))) {
+        // A packet's date-time reads yyyymmddThh:nn:sszzz.
+        const QStringList dates = PacketColumn(packet, QStringLiteral("FEC_DEJA"));
+        const QString date = dates.isEmpty() ? QString() : dates.first();
+        out << "  leaving date: "
+                   + (date.size() >= 8 ? date.left(4) + u'-' + date.mid(4, 2) + u'-' + date.mid(6, 2)
+                                       : QStringLiteral("none"));
+    }
+}
+
 void AddServerCall(QStringList &out, const QJsonObject &call)
 {
     const QString method = call.value(QStringLiteral("method")).toString();
-    if (call.value(QStringLiteral("providerOpening")).toBool())
+    if (call.value(QStringLiteral("providerOpening")).toBool()) {
+        AddProviderOpening(out, call);
         return;
+    }
     const QJsonArray arguments = call.value(QStringLiteral("arguments")).toArray();
-    if (method == QLatin1String("ProcesarReinpay") && !arguments.isEmpty()) {
-        const QJsonArray elements = arguments[0].toObject().value(QStringLiteral("value")).toArray();
+    // The remote function's own record: its name, the request, the results, the error.
+    if (method == QLatin1String("ProcesarReinpay") && arguments.size() >= 4) {
+        const QJsonArray elements = arguments[1].toObject().value(QStringLiteral("value")).toArray();
         AddRequest(out, elements);
-        QStringList results;
-        for (int i = 1; i < arguments.size(); ++i)
-            results << ValueText(arguments[i]);
-        out << "  server's answer: " + ValueText(call.value(QStringLiteral("answer"))) + "; results: "
-                   + results.join(QStringLiteral("; "));
+        out << "  server's answer: " + ValueText(call.value(QStringLiteral("answer"))) + "; results "
+                   + ValueText(arguments[2]) + "; error text \"" + ValueText(arguments[3]) + "\"";
         if (call.contains(QStringLiteral("error")))
             out << "  server raised: " + call.value(QStringLiteral("error")).toString();
         return;
@@ -138,6 +177,8 @@ void AddEvent(QStringList &out, const QJsonObject &event)
                                                                          : QStringLiteral("not checked");
             else if (state.contains(QStringLiteral("itemIndex")))
                 shown = QStringLiteral("item %1").arg(state.value(QStringLiteral("itemIndex")).toInt());
+            else if (state.contains(QStringLiteral("activePage")))
+                shown = "showing " + state.value(QStringLiteral("activePage")).toString();
             else if (state.contains(QStringLiteral("caption")))
                 shown = "\"" + state.value(QStringLiteral("caption")).toString() + "\"";
             out << QStringLiteral("  %1: %2").arg(it.key(), shown);
