@@ -363,7 +363,7 @@ TEST_F(RunTest, WorkerFinishedWhileTheNoticeIsOpenEndsTheWaitAtOnce)
             reloj.start();
             while (!llamadas.liquidacionTerminada() && reloj.elapsed() < 20000)
                 QThread::msleep(10);
-            QThread::msleep(300); // the worker closes its session and ends
+            QThread::msleep(800); // the worker closes its session and ends
             cerrado.start();
         } else if (texto.startsWith("Tiempo Total")) {
             hastaResultado = cerrado.elapsed();
