@@ -96,8 +96,9 @@ extern double gDtFecInicReinc;
 // Its implementation lies in one file per concern: the layout and the small handlers
 // (UReinpayDiseno.cpp), the option captions and the simulation exchange
 // (UReinpayOpciones.cpp), the prototype, concept and date inputs (UReinpayEntradas.cpp),
-// the start-up, company change and close (UReinpayInicio.cpp) and the run
-// (UReinpayRun.cpp).
+// the start-up, company change and close (UReinpayInicio.cpp), the employee selection
+// and validation (UReinpayEmpleado.cpp), the settlement request (UReinpaySolicitud.cpp)
+// and the run (UReinpayRun.cpp).
 class TFrmReinpay : public TFrmFormaProcesos
 {
 public:
