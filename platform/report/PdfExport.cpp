@@ -5,8 +5,6 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QBuffer>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -80,32 +78,6 @@ QByteArray WithAuthorAndSubject(const QByteArray &pdf, const QString &author, co
     return result;
 }
 
-// A picture as it comes back from JPEG at the quality; pictures that carry
-// transparency, which JPEG cannot hold, stay as they are.
-QImage AtQuality(const QImage &image, int quality)
-{
-    if (quality >= 100 || image.isNull() || image.hasAlphaChannel())
-        return image;
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(std::clamp(quality, 0, 100));
-    if (!writer.write(image))
-        return image;
-    buffer.seek(0);
-    const QImage stored = QImageReader(&buffer, "jpeg").read();
-    return stored.isNull() ? image : stored;
-}
-
-TfrxPreparedPages WithPicturesAtQuality(const TfrxPreparedPages &pages, int quality)
-{
-    TfrxPreparedPages copy = pages;
-    if (quality >= 100)
-        return copy;
-    copy.TransformPictures([quality](const QImage &image) { return AtQuality(image, quality); });
-    return copy;
-}
-
 } // namespace
 
 TfrxPDFExport::TfrxPDFExport(TComponent *owner)
@@ -128,7 +100,7 @@ const TfrxPDFExport *TfrxPDFExport::Current()
 
 void TfrxPDFExport::Export(const TfrxPreparedPages &pages, const QString &path, const QString &title) const
 {
-    WritePdf(pages, path, {title, Author, Subject, Quality});
+    WritePdf(pages, path, {title, Author, Subject});
 }
 
 void WritePdf(const TfrxPreparedPages &pages, const QString &path, const TfrxPdfSettings &settings)
@@ -144,7 +116,7 @@ void WritePdf(const TfrxPreparedPages &pages, const QString &path, const TfrxPdf
             // A PDF needs a page; an unprepared report gives one blank sheet.
             QPainter painter(&writer);
         } else {
-            WithPicturesAtQuality(pages, settings.Quality).Print(writer, ReportUnits::LayoutDotsPerMm);
+            pages.Print(writer, ReportUnits::LayoutDotsPerMm);
         }
     }
     QByteArray pdf = buffer.data();

@@ -7,13 +7,12 @@
 
 class TfrxPreparedPages;
 
-// What a PDF file says of itself, and the JPEG quality of its pictures.
+// What a PDF file says of itself.
 struct PLATFORM_API TfrxPdfSettings
 {
     QString Title;
     QString Author;
     QString Subject;
-    int Quality = 100;
 };
 
 // Writes the pages into a PDF file; an empty set of pages gives one blank sheet. The
@@ -28,11 +27,13 @@ PLATFORM_API void WritePdf(const TfrxPreparedPages &pages, const QString &path, 
 //
 // What Qt's PDF writer (QPdfWriter, Qt 6) carries out of these settings:
 // - Author, Subject (and the report's title) go into the file's document information;
-// - Quality is the JPEG quality at which pictures are stored (100 keeps them exact);
 // - OverwritePrompt decides whether the file dialog asks before replacing a file.
 // What it cannot express, kept only as stored settings:
 // - ProtectionFlags: the writer has no encryption, so a PDF carries no permission
 //   flags and every reader may print, change, copy and annotate it;
+// - Quality: the writer stores each picture at a JPEG quality of its own, or without
+//   loss when that is smaller; a picture made coarser beforehand only comes out worse
+//   and no smaller;
 // - UseFileCache, ShowProgress: the pages are written from memory at once;
 // - HTMLTags: the prepared pages already carry the formatting the tags gave;
 // - DataOnly, PrintOptimized, Outline, Background, Transparency, the viewer hints

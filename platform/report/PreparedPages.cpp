@@ -90,17 +90,7 @@ void TfrxPreparedPages::Print(QPagedPaintDevice &device, double dotsPerMm) const
 
 void TfrxPreparedPages::ExportToPdf(const QString &path, const QString &title) const
 {
-    WritePdf(*this, path, {title, QString(), QString(), 100});
-}
-
-void TfrxPreparedPages::TransformPictures(const std::function<QImage(const QImage &)> &transform)
-{
-    for (TfrxPreparedPage &page : FPages) {
-        for (TfrxPreparedItem &item : page.Items) {
-            if (item.Kind == TfrxPreparedItem::TKind::Picture)
-                item.Image = transform(item.Image);
-        }
-    }
+    WritePdf(*this, path, {title, QString(), QString()});
 }
 
 int TfrxPreparedPages::FindText(const QString &text, int from) const

@@ -8,7 +8,6 @@
 #include <QLineF>
 #include <QPageLayout>
 #include <QRectF>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,9 +84,6 @@ public:
     // Writes the pages into a PDF file. The file appears only when it is complete:
     // a failure raises EInOutError and leaves any earlier file as it was.
     void ExportToPdf(const QString &path, const QString &title) const;
-
-    // Replaces every picture by what the transform makes of it (an export's quality).
-    void TransformPictures(const std::function<QImage(const QImage &)> &transform);
 
     // Index of the first page from `from` on (wrapping round) whose text holds `text`,
     // letter case ignored; -1 when no page does.

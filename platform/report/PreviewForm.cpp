@@ -20,7 +20,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -62,12 +61,6 @@ public:
         auto *form = new QFormLayout(this);
         FAuthor = AddEdit(form, QStringLiteral("edtAuthor"), QStringLiteral("Autor:"), settings.Author);
         FSubject = AddEdit(form, QStringLiteral("edtSubject"), QStringLiteral("Asunto:"), settings.Subject);
-        FQuality = new QSpinBox(this);
-        FQuality->setObjectName(QStringLiteral("spnQuality"));
-        FQuality->setRange(1, 100);
-        FQuality->setSuffix(QStringLiteral(" %"));
-        FQuality->setValue(settings.Quality);
-        form->addRow(QStringLiteral("Calidad de las imágenes:"), FQuality);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -75,7 +68,7 @@ public:
         FTitle = settings.Title;
     }
 
-    TfrxPdfSettings Settings() const { return {FTitle, FAuthor->text(), FSubject->text(), FQuality->value()}; }
+    TfrxPdfSettings Settings() const { return {FTitle, FAuthor->text(), FSubject->text()}; }
 
 private:
     QLineEdit *AddEdit(QFormLayout *form, const QString &name, const QString &label, const QString &text)
@@ -90,7 +83,6 @@ private:
     QString FTitle;
     QLineEdit *FAuthor = nullptr;
     QLineEdit *FSubject = nullptr;
-    QSpinBox *FQuality = nullptr;
 };
 
 } // namespace
@@ -369,7 +361,7 @@ auto WithPdfExport(F read)
 TfrxPdfSettings ComponentSettings(const QString &title)
 {
     return WithPdfExport([&](const TfrxPDFExport &component) {
-        return TfrxPdfSettings{title, component.Author, component.Subject, component.Quality};
+        return TfrxPdfSettings{title, component.Author, component.Subject};
     });
 }
 

@@ -22,7 +22,6 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -408,7 +407,6 @@ TEST_F(PreviewTest, PdfExportsWriteTheSettingsOfTheExportComponent)
         component.Author = QStringLiteral("Nómina Varnel");
         component.Subject = QStringLiteral("Inconsistencias de la liquidación");
         component.OverwritePrompt = false;
-        component.Quality = 40;
         info = quickExport(QStringLiteral("rapido.pdf"), asks);
         EXPECT_EQ(info.value("Title"), "Reporte Errores");
         EXPECT_EQ(info.value("Author"), QStringLiteral("Nómina Varnel"));
@@ -426,13 +424,13 @@ TEST_F(PreviewTest, PdfExportsWriteTheSettingsOfTheExportComponent)
         Service->QueueModal([](QDialog &dialog) {
             EXPECT_EQ(dialog.objectName(), "dlgPdfExport");
             auto *author = dialog.findChild<QLineEdit *>(QStringLiteral("edtAuthor"));
-            auto *quality = dialog.findChild<QSpinBox *>(QStringLiteral("spnQuality"));
+            auto *subject = dialog.findChild<QLineEdit *>(QStringLiteral("edtSubject"));
             EXPECT_NE(author, nullptr);
-            EXPECT_NE(quality, nullptr);
-            if (!author || !quality)
+            EXPECT_NE(subject, nullptr);
+            if (!author || !subject)
                 return int(QDialog::Rejected);
             EXPECT_EQ(author->text(), QStringLiteral("Nómina Varnel"));
-            EXPECT_EQ(quality->value(), 40);
+            EXPECT_EQ(subject->text(), QStringLiteral("Inconsistencias de la liquidación"));
             author->setText(QStringLiteral("Otra autora"));
             return int(QDialog::Accepted);
         });
