@@ -365,7 +365,8 @@ void TScriptRunner::Load(const QJsonObject &session)
     FLoaded = true;
     if (!FWindow.Embed(handle))
         Bad("the load returned the handle " + QString::number(handle) + ", which names no window of the module");
-    FWindow.SetCloseHandler([this] { return UnloadModule(); });
+    // A failed unload at the window's close keeps the window, and the host shows why.
+    FWindow.SetCloseHandler([this] { return UnloadModule(true); });
     FWindow.activateWindow();
     if (FInteractive)
         return;
@@ -382,7 +383,7 @@ bool TScriptRunner::LoadInteractive(const QJsonObject &session)
     return FLoaded;
 }
 
-bool TScriptRunner::CallExport(const QString &name, const std::function<void()> &call)
+bool TScriptRunner::CallExport(const QString &name, const std::function<void()> &call, bool showFailure)
 {
     try {
         call();
@@ -390,7 +391,7 @@ bool TScriptRunner::CallExport(const QString &name, const std::function<void()> 
     } catch (const std::exception &error) {
         FTranscript.Add(QStringLiteral("exportFailure"),
                         {{QStringLiteral("export"), name}, {QStringLiteral("message"), ExceptionMessage(error)}});
-        if (FInteractive)
+        if (FInteractive || showFailure)
             Application->MessageBox(ExceptionMessage(error), Application->Title(), MB_ICONERROR | MB_OK);
         return false;
     }
@@ -788,10 +789,11 @@ void TScriptRunner::Screenshot(const QJsonObject &step)
     FTranscript.Add(QStringLiteral("screenshot"), {{QStringLiteral("path"), path}});
 }
 
-bool TScriptRunner::UnloadModule()
+bool TScriptRunner::UnloadModule(bool showFailure)
 {
     FTranscript.Add(QStringLiteral("marker"), {{QStringLiteral("marker"), QStringLiteral("unload")}});
-    const bool unloaded = CallExport(QStringLiteral("VOpUnLoadDll"), [this] { FModule.VOpUnLoadDll(); });
+    const bool unloaded =
+        CallExport(QStringLiteral("VOpUnLoadDll"), [this] { FModule.VOpUnLoadDll(); }, showFailure);
     FUnloaded = FUnloaded || unloaded;
     return unloaded;
 }

@@ -54,7 +54,7 @@ private:
     void RunStep(const QJsonObject &step, const QString &path);
     void CheckDialogs(const QString &path);
     // The unload export, its marker and its failure in the transcript.
-    bool UnloadModule();
+    bool UnloadModule(bool showFailure = false);
 
     // Steps.
     void Answers(const QJsonObject &step);
@@ -85,7 +85,7 @@ private:
     TControl &UsableControl(const QString &name) const;
     void Leave(QWidget *widget);
     // Calls an export; a failure goes into the transcript. False when it failed.
-    bool CallExport(const QString &name, const std::function<void()> &call);
+    bool CallExport(const QString &name, const std::function<void()> &call, bool showFailure = false);
 
     TModuleLibrary &FModule;
     TTranscript &FTranscript;
