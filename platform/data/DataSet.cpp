@@ -415,19 +415,20 @@ void TDataSet::EnterEditing(TDataSetState state)
 
 void TDataSet::Append()
 {
-    CheckBrowseMode();
-    FBuffer = TRecord(size_t(FFieldDefs.Count()));
-    FInsertBefore = -1;
-    EnterEditing(dsInsert);
-    Fire(FOnNewRecord);
-    NotifyChanged();
+    BeginNewRecord(false);
 }
 
 void TDataSet::Insert()
 {
+    BeginNewRecord(true);
+}
+
+void TDataSet::BeginNewRecord(bool beforeCurrent)
+{
     CheckBrowseMode();
     FBuffer = TRecord(size_t(FFieldDefs.Count()));
-    FInsertBefore = CurrentRecordIndex();
+    // Read after a pending edit was posted, which may have moved the current record.
+    FInsertBefore = beforeCurrent ? CurrentRecordIndex() : -1;
     EnterEditing(dsInsert);
     Fire(FOnNewRecord);
     NotifyChanged();

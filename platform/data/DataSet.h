@@ -162,6 +162,9 @@ private:
     int PositionOfRecord(int recordIndex) const;
     void MoveTo(int position, bool bof, bool eof);
     void EnterEditing(TDataSetState state);
+    // A blank record in the insert state, to be posted before the current record or
+    // after the last.
+    void BeginNewRecord(bool beforeCurrent);
 
     void NotifyActive();
     void NotifyChanged();

@@ -240,6 +240,55 @@ TEST_F(DivisionsTest, FilterNestingHasALimitAndLongChainsFilter)
     }
 }
 
+// A new row goes before the current one (Insert) or after the last (Append); a
+// pending change is posted first, on the row it belongs to.
+TEST_F(DivisionsTest, NewRowsGoBeforeTheCurrentRowOrAfterTheLast)
+{
+    const struct
+    {
+        const char *name;
+        bool insert;
+        bool pendingEdit;
+        int position; // of the new row, from 1
+    } cases[] = {
+        {"insert", true, false, 3},
+        {"append", false, false, 9},
+        {"insert while editing", true, true, 3},
+        {"append while editing", false, true, 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FCds.First();
+        FCds.MoveBy(2);
+        const QString current = Current();
+        const int code = FCds.FieldByName("cod_mpio")->AsInteger();
+        if (c.pendingEdit) {
+            FCds.Edit();
+            FCds.FieldByName("cod_mpio")->SetAsInteger(99);
+        }
+        if (c.insert)
+            FCds.Insert();
+        else
+            FCds.Append();
+        EXPECT_EQ(FCds.State(), dsInsert);
+        EXPECT_TRUE(FCds.FieldByName("nom_mpio")->IsNull());
+        FCds.FieldByName("nom_mpio")->SetAsString(QStringLiteral("NUEVO"));
+        FCds.Post();
+        EXPECT_EQ(FCds.RecNo(), c.position);
+        EXPECT_EQ(FCds.RecordCount(), 9);
+        EXPECT_TRUE(FCds.Locate(QStringLiteral("nom_mpio"), Variant(current), 0));
+        EXPECT_EQ(FCds.FieldByName("cod_mpio")->AsInteger(), c.pendingEdit ? 99 : code);
+        EXPECT_EQ(FCds.RecNo(), c.insert ? 4 : 3);
+
+        // The rows as they were, for the next case.
+        FCds.Edit();
+        FCds.FieldByName("cod_mpio")->SetAsInteger(code);
+        FCds.Post();
+        ASSERT_TRUE(FCds.Locate(QStringLiteral("nom_mpio"), Variant("NUEVO"), 0));
+        FCds.Delete();
+    }
+}
+
 TEST_F(DivisionsTest, CursorMovesAndStopsAtTheEnds)
 {
     EXPECT_TRUE(FCds.Bof());
