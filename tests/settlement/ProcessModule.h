@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/SettlementServerFolder.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include "library/DLLUFORM.h"
 #include "library/UGnLibre.h"
@@ -100,15 +101,7 @@ public:
     SettlementServerFolder &folder() { return m_folder; }
 
     // The texts of the boxes shown so far (modal windows left out).
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const auto &call : m_dialogs->Calls()) {
-            if (call.Kind != TScriptedDialogService::TCallKind::Modal)
-                texts << call.Text;
-        }
-        return texts;
-    }
+    QStringList messages() const { return ShownMessages(*m_dialogs); }
 
     // The calls the stand-in servers answered so far, in order.
     std::vector<ServerCallRecord> calls() const

@@ -12,6 +12,18 @@
 
 #include <memory>
 
+// The texts of the message boxes a scripted dialog service showed so far, in order
+// (modal windows left out).
+inline QStringList ShownMessages(const TScriptedDialogService &dialogs)
+{
+    QStringList texts;
+    for (const auto &call : dialogs.Calls()) {
+        if (call.Kind != TScriptedDialogService::TCallKind::Modal)
+            texts << call.Text;
+    }
+    return texts;
+}
+
 // An application object with a scripted dialog service, for every widget test.
 class WidgetTest : public ::testing::Test
 {
@@ -26,15 +38,7 @@ protected:
     void TearDown() override { TApplication::Destroy(); }
 
     // The messages shown so far, in order.
-    QStringList Shown() const
-    {
-        QStringList texts;
-        for (const auto &call : Dialogs->Calls()) {
-            if (call.Kind != TScriptedDialogService::TCallKind::Modal)
-                texts << call.Text;
-        }
-        return texts;
-    }
+    QStringList Shown() const { return ShownMessages(*Dialogs); }
 
     TScriptedDialogService *Dialogs = nullptr;
 };

@@ -34,13 +34,29 @@ Rendered Render(const std::vector<TfrxTextParagraph> &paragraphs)
     return rendered;
 }
 
+struct ParseCase
+{
+    const char *input;
+    const char *text;
+    const char *bold; // null: nothing bold
+};
+
+// The input parsed with tags allowed gives the text and the bold marks of the case.
+void ExpectParsed(const ParseCase &c)
+{
+    const Rendered rendered = Render(TfrxHtmlText::Parse(QString::fromUtf8(c.input)));
+    EXPECT_EQ(rendered.Text, QString::fromUtf8(c.text)) << c.input;
+    QString bold = c.bold ? QString::fromUtf8(c.bold) : QString();
+    if (!c.bold) {
+        for (const QChar ch : rendered.Text)
+            bold += ch == QLatin1Char('|') ? ch : QLatin1Char('.');
+    }
+    EXPECT_EQ(rendered.Bold, bold) << c.input;
+}
+
 TEST(HtmlTextTest, OnlyInlineTagsAreInterpreted)
 {
-    const struct {
-        const char *input;
-        const char *text;
-        const char *bold; // null: nothing bold
-    } cases[] = {
+    const ParseCase cases[] = {
         {"<b>E01</b>  Falla", "E01  Falla", "***......."},
         {"<STRONG>x</STRONG>y", "xy", "*."},
         {"<b>a<br>b</b>", "a|b", "*|*"},
@@ -56,27 +72,15 @@ TEST(HtmlTextTest, OnlyInlineTagsAreInterpreted)
         {"< b>no", "< b>no", nullptr},
         {"&#60;script&#62; &bogus; &#1;", "<script> &bogus; &#1;", nullptr},
     };
-    for (const auto &c : cases) {
-        const Rendered rendered = Render(TfrxHtmlText::Parse(QString::fromUtf8(c.input)));
-        EXPECT_EQ(rendered.Text, QString::fromUtf8(c.text)) << c.input;
-        QString bold = c.bold ? QString::fromUtf8(c.bold) : QString();
-        if (!c.bold) { // nothing bold
-            for (const QChar ch : rendered.Text)
-                bold += ch == QLatin1Char('|') ? ch : QLatin1Char('.');
-        }
-        EXPECT_EQ(rendered.Bold, bold) << c.input;
-    }
+    for (const ParseCase &c : cases)
+        ExpectParsed(c);
 }
 
 // A tag never joins two lines, and a reference to a character a text cannot show
 // stays the text it is.
 TEST(HtmlTextTest, TagsStayOnTheirLineAndReferencesNameOnlyPrintableCharacters)
 {
-    const struct {
-        const char *input;
-        const char *text;
-        const char *bold;
-    } cases[] = {
+    const ParseCase cases[] = {
         {"<b\r\n>x", "<b|>x", "..|.."},
         {"<b\n>x", "<b|>x", "..|.."},
         {"<font color=red\r>x</font>", "<font color=red|>x", "...............|.."},
@@ -87,16 +91,8 @@ TEST(HtmlTextTest, TagsStayOnTheirLineAndReferencesNameOnlyPrintableCharacters)
         {"&#\n60;", "&#|60;", nullptr},
         {"&#65;&#xe9;&#x20AC;&#x1F600;", "A\u00e9\u20ac\U0001F600", nullptr},
     };
-    for (const auto &c : cases) {
-        const Rendered rendered = Render(TfrxHtmlText::Parse(QString::fromUtf8(c.input)));
-        EXPECT_EQ(rendered.Text, QString::fromUtf8(c.text)) << c.input;
-        QString bold = c.bold ? QString::fromUtf8(c.bold) : QString();
-        if (!c.bold) {
-            for (const QChar ch : rendered.Text)
-                bold += ch == QLatin1Char('|') ? ch : QLatin1Char('.');
-        }
-        EXPECT_EQ(rendered.Bold, bold) << c.input;
-    }
+    for (const ParseCase &c : cases)
+        ExpectParsed(c);
 }
 
 // Whatever colour a tag names, the text it colours is printed opaque.
