@@ -2,9 +2,10 @@
 # with (they must stay clean), and one helper per kind of target (platform library,
 # test, benchmark, library of the module, module the host loads).
 
-# Warnings are on for our own targets and must stay clean.
+# Warnings are on for our own targets and must stay clean. Shadowed locals are
+# reported by GCC's own option (clang builds only the fuzz targets' configuration).
 function(reinpay_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
                                            -Wnon-virtual-dtor -Woverloaded-virtual)
 endfunction()
 
@@ -24,6 +25,25 @@ function(reinpay_bench target)
   add_executable(${target} ${ARGN})
   reinpay_warnings(${target})
   target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# A libFuzzer target (clang only), registered with ctest under the label "fuzz" for a
+# run of a few seconds. The inputs it finds go to a corpus folder of the build tree;
+# it starts from the inputs in seeds/<target> beside its sources.
+#   reinpay_fuzz_target(target LIBRARIES library... SOURCES source...)
+function(reinpay_fuzz_target target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "LIBRARIES;SOURCES")
+  add_executable(${target} ${ARG_SOURCES})
+  reinpay_warnings(${target})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  set(corpus "${CMAKE_CURRENT_BINARY_DIR}/corpus/${target}")
+  file(MAKE_DIRECTORY "${corpus}")
+  add_test(NAME ${target}
+           COMMAND ${target} -max_total_time=5 -max_len=65536 -timeout=10 -rss_limit_mb=2048
+                   "${corpus}" "${CMAKE_CURRENT_SOURCE_DIR}/seeds/${target}")
+  set_tests_properties(${target} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # As reinpay_test, for tests that need more: OWN_MAIN when the test writes its own
