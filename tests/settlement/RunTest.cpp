@@ -327,30 +327,40 @@ TEST_F(RunTest, SimulationIsAskedAtTheNextRunAndNoLeavesItPending)
 
 TEST_F(RunTest, FailingServerClockEndsTheRunWithTheInputsFree)
 {
-    ServerFaults::set(Modulo, QStringLiteral("BuscarFechaServidor"),
-                      ServerFault{std::nullopt, std::nullopt, QStringLiteral("Reloj no disponible"), 0, false,
-                                  std::nullopt});
+    ServerFault falla;
+    falla.exceptionMessage = QStringLiteral("Reloj no disponible");
+    ServerFault texto;
+    texto.resultValue = Variant(QStringLiteral("ayer a las diez"));
+    const struct
+    {
+        const char *name;
+        ServerFault fault;
+        const char *mensaje; // what follows "Error al ejecutar el proceso"
+    } casos[] = {
+        {"the clock raises", falla, "Reloj no disponible"},
+        {"the clock answers a text", texto, "Could not convert variant of type (OleStr) into type (Double)"},
+    };
     Form().ChckBxSimula->SetChecked(true);
     Elegir(UnContrato);
-    Aceptar();
+    for (const auto &c : casos) {
+        ServerFaults::set(Modulo, QStringLiteral("BuscarFechaServidor"), c.fault);
+        Form().gBoSimula = false; // no simulation question before this run
+        Aceptar();
+        EXPECT_EQ(Mensajes(), QStringList({Pregunta, QStringLiteral("Error al ejecutar el proceso")
+                                                         + QString::fromLatin1(c.mensaje)}))
+            << c.name;
+        EsperarEntradasLibres();
+        // Validation had set the simulation; the end of the run never came.
+        EXPECT_TRUE(Form().gBoSimula) << c.name;
 
-    const QStringList mensajes = Mensajes();
-    ASSERT_EQ(mensajes.size(), 2);
-    EXPECT_EQ(mensajes.at(0), Pregunta);
-    EXPECT_TRUE(mensajes.at(1).startsWith("Error al ejecutar el proceso"));
-    EXPECT_TRUE(mensajes.at(1).endsWith("Reloj no disponible")) << mensajes.at(1).toStdString();
-    EXPECT_FALSE(mensajes.at(1).startsWith("Error al ejecutar el proceso ")) << "nothing between the two texts";
-    EsperarEntradasLibres();
-    // Validation had set the simulation; the end of the run never came.
-    EXPECT_TRUE(Form().gBoSimula);
-
-    // The given-up worker still finishes its settlement on its own.
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!llamadas.liquidacionTerminada() && reloj.elapsed() < 20000)
-        QThread::msleep(20);
-    EXPECT_TRUE(llamadas.liquidacionTerminada());
-    QThread::msleep(300); // its session closes and the thread goes
+        // The given-up worker still finishes its settlement on its own.
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!llamadas.liquidacionTerminada() && reloj.elapsed() < 20000)
+            QThread::msleep(20);
+        EXPECT_TRUE(llamadas.liquidacionTerminada()) << c.name;
+        QThread::msleep(300); // its session closes and the thread goes
+    }
 }
 
 TEST_F(RunTest, WorkerFinishedWhileTheNoticeIsOpenEndsTheWaitAtOnce)
