@@ -101,6 +101,26 @@ void Sentencia(TADQuery *query, std::initializer_list<const char *> lineas,
     }
 }
 
+// Where the library's own connection goes is the deployment's choice: each setting
+// given in the environment replaces the stored value.
+void AjustesDespliegue(SDatabase *database)
+{
+    const struct
+    {
+        const char *variable;
+        const char *parametro;
+    } ajustes[] = {
+        {"REINPAY_GNLIBRE_DRIVER", "DriverID"},    {"REINPAY_GNLIBRE_SERVER", "SERVER"},
+        {"REINPAY_GNLIBRE_DATABASE", "DATABASE"},  {"REINPAY_GNLIBRE_USER", "USER_NAME"},
+        {"REINPAY_GNLIBRE_PASSWORD", "PASSWORD"},
+    };
+    for (const auto &ajuste : ajustes) {
+        const QString valor = qEnvironmentVariable(ajuste.variable);
+        if (!valor.isEmpty())
+            database->SetParamValue(QString::fromLatin1(ajuste.parametro), valor);
+    }
+}
+
 void AjustesHost(SQuery *query)
 {
     query->SetCompany(0);
@@ -133,7 +153,11 @@ TDtmGnLibre::TDtmGnLibre(TComponent *owner)
     CreateComponents();
 }
 
-TDtmGnLibre::~TDtmGnLibre() = default;
+TDtmGnLibre::~TDtmGnLibre()
+{
+    // The flags' query has no owner: it goes with the run, or at the latest here.
+    delete gQrTemporalB;
+}
 
 void TDtmGnLibre::CreateComponents()
 {
@@ -237,6 +261,7 @@ void TDtmGnLibre::CreateDatabaseLog()
     DBGnLibre->SetParamValue(QStringLiteral("DATABASE"), QStringLiteral("VARNEL"));
     DBGnLibre->SetParamValue(QStringLiteral("USER_NAME"), QStringLiteral("VARNEL"));
     DBGnLibre->SetParamValue(QStringLiteral("DriverID"), QStringLiteral("MSSQL"));
+    AjustesDespliegue(DBGnLibre);
     DBGnLibre->SetLoginPrompt(false);
     DBGnLibre->SetSTransac(false);
     DBGnLibre->SetSIsolationLevel(0);

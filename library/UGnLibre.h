@@ -232,6 +232,20 @@ public:
     // AplicarLogCache, and are lost if the data module goes first.
     void CerrarLog(TDateTime pDtHorInic, TDateTime &pDtHorFina);
 
+    // --- process flags and consecutive numbers
+    // Prepares a run of flags: creates the file's folder and opens the flags file for
+    // appending (creating it when missing), moves the host queries onto pDataBase and
+    // creates gQrTemporalB on DBGnLibre; program and user set before stay.
+    void InicBanderas(const QString &pStArchivoBanderas, SDatabase *pDataBase, const QString &pStCodUsua,
+                      TDateTime pDtFecProc);
+    // One flag: a line of the flags file, then a numbered row of GN_DLOGF.
+    void GenerarBandera(const QString &pStMenBand);
+    // Ends the run: closes the flags file when it is open and frees gQrTemporalB.
+    void CerrarBanderas(TDateTime pDtHorInic, TDateTime pDtHorFina);
+    // The next number of a numbered column per company, from [company, table, column]:
+    // one atomic step on DBGnLibre. Table and column must be plain SQL identifiers.
+    qint32 GenerarRMT(const Variant &pDataIn);
+
     // --- re-query and SQL helpers
     // Gives the data set the values for its parameters by position and re-opens it when
     // it is closed, when a value differs from its parameter, or when forced; an empty

@@ -119,6 +119,7 @@ void TADConnection::Disconnect()
     QSqlDatabase::removeDatabase(FConnectionName);
     FConnectionName.clear();
     FConnected = false;
+    FInTransaction = false;
 }
 
 void TADConnection::SetConnected(bool value)

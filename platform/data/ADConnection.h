@@ -66,6 +66,16 @@ public:
     int ExecSQL(const QString &sql);
     int ExecSQL(const QString &sql, const TParams &params);
 
+    // A transaction that writes: it holds the database's write lock from its start, so
+    // a read that the same transaction then writes back cannot be overtaken by another
+    // writer (SQLite "BEGIN IMMEDIATE"; SQL Server "BEGIN TRANSACTION"; Oracle begins
+    // one with its first statement). Another writer's lock is waited for within the
+    // busy timeout. Tables to hold are locked by the caller in its own dialect.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return FInTransaction; }
+
     // For the queries of the connection: prepares, logs, binds and executes.
     QSqlQuery Execute(const QString &sql, const TParams &params);
 
@@ -82,4 +92,5 @@ private:
     QString FConnectionName;
     TConnectionEvent FAfterConnect;
     TStatementLog FStatementLog;
+    bool FInTransaction = false;
 };
