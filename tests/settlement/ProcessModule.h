@@ -6,6 +6,7 @@
 #include "library/DLLUFORM.h"
 #include "library/UGnLibre.h"
 #include "settlement/DReinpay.h"
+#include "settlement/UEstProc.h"
 #include "settlement/UReinpay.h"
 
 #include "servers/common/ServerCallLog.h"
@@ -60,6 +61,10 @@ public:
     {
         ServerCallLog::setObserver({});
         ServerFaults::clearAll();
+        // The process-state display lives as long as the process, its timer owned by
+        // the application object; each test is a process of its own here.
+        delete gEstTimer;
+        gEstTimer = nullptr;
         TApplication::Destroy();
         FrmReinpay = nullptr;
         DtmReinpay = nullptr;
