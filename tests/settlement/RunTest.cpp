@@ -145,6 +145,14 @@ protected:
         Form().EdtFecProc->SetText(QStringLiteral("15/03/2024"));
         Form().EdtCodProt->SetText(QStringLiteral("1"));
     }
+    void TearDown() override
+    {
+        // The display lives as long as the process, its timer as long as the
+        // application object; the next test makes both anew, as a new process would.
+        delete gEstTimer;
+        gEstTimer = nullptr;
+    }
+
     TFrmReinpay &Form() const { return module.form(); }
 
     void Elegir(const QString &empleado, const QString &contrato = QString())
@@ -453,6 +461,14 @@ TEST_F(RunTest, NothingClosesTheFormOrChangesTheCompanyWhileTheRunWaits)
             QTest::mouseClick(f.BitBtnCancela->Widget(), Qt::LeftButton);
             f.Window().close();
             f.BitBtnAceptaClick(f.BitBtnAcepta);
+            // The unload closes the form by code: the close fails to its caller, so
+            // nothing is freed under the run.
+            try {
+                f.Close();
+                ADD_FAILURE() << "the form closed during the run";
+            } catch (const Exception &e) {
+                EXPECT_EQ(e.Message(), enProceso);
+            }
             QStringList despues;
             for (std::size_t i = std::size_t(antes); i < dialogos->Calls().size(); ++i)
                 despues << dialogos->Calls()[i].Text;
