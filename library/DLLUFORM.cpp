@@ -390,6 +390,11 @@ void TCaptura::CmbCamposClick(TComponent *)
 {
     edtBusqueda->SetText(QString());
     edtValor->SetText(QString());
+    // The chosen column's texts are gathered now, so that the first key typed into
+    // the search finds its row as fast as the next ones.
+    const QString fieldName = CmbCampos->CodigoActual();
+    if (!fieldName.isEmpty() && CdsTmp->Active())
+        SearchColumn(*CdsTmp->FieldByName(fieldName));
 }
 
 void TCaptura::edtBusquedaKeyPress(TComponent *, QChar &)
@@ -427,13 +432,18 @@ void TCaptura::edtBusquedaChange(TComponent *)
 // column, then each keystroke scans them as one plain list.
 bool TCaptura::LocatePrefix(const TField &field, const QString &prefix)
 {
-    if (FSearchColumn.FieldName != field.FieldName() || FSearchColumn.Folded.Count() != CdsTmp->RecordCount())
-        FSearchColumn = {field.FieldName(), CdsTmp->FoldedColumn(field)};
-    const int row = FSearchColumn.Folded.FindPrefix(FoldCase(prefix));
+    const int row = SearchColumn(field).FindPrefix(FoldCase(prefix));
     if (row < 0)
         return false;
     CdsTmp->SetRecNo(row + 1);
     return true;
+}
+
+const TFoldedKeyColumn &TCaptura::SearchColumn(const TField &field)
+{
+    if (FSearchColumn.FieldName != field.FieldName() || FSearchColumn.Folded.Count() != CdsTmp->RecordCount())
+        FSearchColumn = {field.FieldName(), CdsTmp->FoldedColumn(field)};
+    return FSearchColumn.Folded;
 }
 
 void TCaptura::RestoreSearchText()

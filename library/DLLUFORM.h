@@ -82,6 +82,8 @@ private:
     void FillFieldChooser();
     void RestoreSearchText();
     bool LocatePrefix(const TField &field, const QString &prefix);
+    // The column's texts, gathered once per opening and column.
+    const TFoldedKeyColumn &SearchColumn(const TField &field);
 
     // The texts of the column searched last, folded to one letter case, in row order.
     struct TSearchColumn

@@ -8,6 +8,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/FoldedKeyColumn.h"
 #include "platform/data/ProviderRegistry.h"
 #include "platform/data/SClientDataSet.h"
 #include "platform/data/SqlResultReader.h"
@@ -187,6 +188,20 @@ void LocateCaseInsensitivePartial(benchmark::State &state)
     }
 }
 
+// The folded key column of the names, gathered from the opened rows.
+void GatherFoldedColumn(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    RemoteDataSet opened(rows);
+    const TField &names = *opened.Rows.FieldByName(QStringLiteral("NOM_EMPL"));
+    for (auto _ : state) {
+        const TFoldedKeyColumn column = opened.Rows.FoldedColumn(names);
+        if (column.Count() != rows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(column.Count());
+    }
+}
+
 // The floor of a Locate: the column's texts, scanned for the first that begins with the
 // key, letter case aside.
 void ScanColumn(benchmark::State &state)
@@ -226,6 +241,7 @@ void Register()
     each(benchmark::RegisterBenchmark("ReadPacket", ReadPacket));
     each(benchmark::RegisterBenchmark("LocateCaseInsensitivePartial", LocateCaseInsensitivePartial));
     each(benchmark::RegisterBenchmark("ScanColumn", ScanColumn));
+    each(benchmark::RegisterBenchmark("GatherFoldedColumn", GatherFoldedColumn));
 }
 
 } // namespace

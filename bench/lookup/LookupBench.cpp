@@ -147,8 +147,8 @@ void SearchKeystrokeRepainted(benchmark::State &state)
 }
 BENCHMARK(SearchKeystrokeRepainted)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// The first key after another column was chosen: a letter no row begins with, so that
-// the search walks every row of the column it has not seen before.
+// The first key after another column was chosen (the choice itself untimed): a letter
+// no row begins with, so that the search walks every row of the column.
 void FirstKeystrokeOnAColumn(benchmark::State &state)
 {
     Lookup lookup;
@@ -167,6 +167,21 @@ void FirstKeystrokeOnAColumn(benchmark::State &state)
     });
 }
 BENCHMARK(FirstKeystrokeOnAColumn)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// Choosing another column, which gathers its texts for the search.
+void ChooseAColumn(benchmark::State &state)
+{
+    Lookup lookup;
+    lookup.Run([&state](TCaptura &captura, QDialog &) {
+        bool surnames = false;
+        for (auto _ : state) {
+            captura.CmbCampos->SeleccionarCodigo(surnames ? QStringLiteral("APE_EMPL") : QStringLiteral("NOM_EMPL"));
+            captura.CmbCamposClick(captura.CmbCampos);
+            surnames = !surnames;
+        }
+    });
+}
+BENCHMARK(ChooseAColumn)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The floor: the same column as texts folded once, scanned for the first that begins
 // with the typed text, folded as it is typed.

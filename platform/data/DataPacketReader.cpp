@@ -1,13 +1,16 @@
 // The reader of the data packet. A packet of the plain shape its writers give it is
 // read straight from its text: the metadata by the XML reader, the ROW elements by a
-// scanner of their own (in parts on helper threads when the packet is large). The
-// scanner takes only what it knows to be well-formed XML of that shape; on anything
-// else -- a document type declaration, a comment, an entity it does not know, a bad
-// value -- it gives up and the whole packet goes to the XML reader in one piece, which
-// reads it, or says what is wrong with it, as it always has.
+// scanner of their own. The scanner takes only what it knows to be well-formed XML of
+// that shape; on anything else -- a document type declaration, a comment, an entity
+// it does not know, a bad value -- it gives up and the whole packet goes to the XML
+// reader in one piece, which reads it, or says what is wrong with it, as it always has.
+//
+// The rows are read on the calling thread: read in parts on helper threads, their
+// values would lie in the helpers' memory arenas, which costs more processor time in
+// all, holds more memory after the opening and makes every later walk over the rows
+// slower than the time the parts save.
 
 #include "platform/data/DataPacket.h"
-#include "platform/data/DataPacketParts.h"
 #include "platform/data/DataPacketValues.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -15,7 +18,6 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 using namespace DataPacketValues;
@@ -445,10 +447,7 @@ private:
     QStringView FValue;
 };
 
-// --- reading in parts --------------------------------------------------------------
-
-// Characters of rows each helper thread reads at least.
-constexpr qint64 CharactersPerPart = 1 << 19;
+// --- the packet as a whole -------------------------------------------------------
 
 // The packet's own start: an XML declaration at most, then the DATAPACKET element. A
 // document type declaration (which may give the rows default attributes or entities),
@@ -468,34 +467,6 @@ bool PlainProlog(const QString &xml)
         return false;
     const qsizetype next = at + 11;
     return next < xml.size() && (IsSpace(xml.at(next).unicode()) || xml.at(next) == u'>' || xml.at(next) == u'/');
-}
-
-bool RowStartAt(const QString &xml, qsizetype at)
-{
-    if (at + 4 >= xml.size())
-        return false;
-    return IsSpace(xml.at(at + 4).unicode()) || xml.at(at + 4) == u'/' || xml.at(at + 4) == u'>';
-}
-
-// The places where the parts of the rows begin, the first right after the ROWDATA
-// start tag, the last followed by the end of the rows. The text is cut only in front
-// of a "<ROW ": should that stand inside something else, the part before it does not
-// scan and the packet goes to the XML reader.
-std::vector<qsizetype> PartBounds(const QString &xml, qsizetype rowsBegin, qsizetype rowsEnd)
-{
-    const size_t parts = DataPacketParts::PartCount(rowsEnd - rowsBegin, CharactersPerPart);
-    std::vector<qsizetype> bounds{rowsBegin};
-    const qsizetype step = (rowsEnd - rowsBegin) / qsizetype(parts);
-    for (size_t i = 1; i < parts; ++i) {
-        qsizetype at = xml.indexOf(QLatin1String("<ROW"), std::max(bounds.back() + 1, rowsBegin + qsizetype(i) * step));
-        while (at >= 0 && at < rowsEnd && !RowStartAt(xml, at))
-            at = xml.indexOf(QLatin1String("<ROW"), at + 1);
-        if (at < 0 || at >= rowsEnd)
-            break;
-        bounds.push_back(at);
-    }
-    bounds.push_back(rowsEnd);
-    return bounds;
 }
 
 std::optional<TDataPacketContent> ReadPlainPacket(const QString &xml)
@@ -520,27 +491,11 @@ std::optional<TDataPacketContent> ReadPlainPacket(const QString &xml)
     } catch (const Exception &) {
         return std::nullopt;
     }
-    const std::vector<qsizetype> bounds = PartBounds(xml, rowsBegin, rowsEnd);
-    std::vector<std::optional<std::vector<TRecord>>> parts =
-        DataPacketParts::RunParts(bounds.size() - 1, [&](size_t i) {
-            RowScanner scanner(content.FieldDefs);
-            return scanner.Scan(QStringView(xml).mid(bounds[i], bounds[i + 1] - bounds[i]));
-        });
-    size_t count = 0;
-    for (const auto &part : parts) {
-        if (!part)
-            return std::nullopt;
-        count += part->size();
-    }
-    if (parts.size() == 1) {
-        content.Records = std::move(*parts[0]);
-        return content;
-    }
-    content.Records.reserve(count);
-    for (auto &part : parts) {
-        std::move(part->begin(), part->end(), std::back_inserter(content.Records));
-        *part = std::vector<TRecord>();
-    }
+    std::optional<std::vector<TRecord>> rows =
+        RowScanner(content.FieldDefs).Scan(QStringView(xml).mid(rowsBegin, rowsEnd - rowsBegin));
+    if (!rows)
+        return std::nullopt;
+    content.Records = std::move(*rows);
     return content;
 }
 

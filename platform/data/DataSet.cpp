@@ -636,21 +636,8 @@ TFoldedKeyColumn TDataSet::FoldedColumn(const TField &field) const
     const bool text = FieldFamily(field.DataType()) == TFieldFamily::Text && !field.FCoerce;
     column.Reserve(size_t(count), size_t(count) * 24);
     const size_t cell = size_t(field.FColumn);
-    // The records and their texts lie apart in memory: each is asked for ahead of its
-    // turn, the cell a few rows before its text, so that the walk does not wait on
-    // every one of them.
-    constexpr int CellsAhead = 16;
-    constexpr int TextsAhead = 8;
-    auto record = [this](int position) -> const TRecord & { return FRecords[size_t(ViewRecord(position))]; };
     for (int position = 0; position < count; ++position) {
-        if (position + CellsAhead < count)
-            __builtin_prefetch(record(position + CellsAhead).data() + cell);
-        if (text && position + TextsAhead < count) {
-            const QVariant &ahead = record(position + TextsAhead)[cell];
-            if (ahead.isValid())
-                __builtin_prefetch(static_cast<const QString *>(ahead.constData())->constData());
-        }
-        const QVariant &raw = record(position)[cell];
+        const QVariant &raw = FRecords[size_t(FViewFiltered ? FView[size_t(position)] : position)][cell];
         if (text && raw.typeId() == QMetaType::QString)
             column.Append(*static_cast<const QString *>(raw.constData()));
         else

@@ -79,14 +79,21 @@ bool MatchesFolded(QStringView text, QStringView foldedKey, bool partial)
 void TFoldedKeyColumn::Reserve(size_t rows, size_t characters)
 {
     FEnds.reserve(rows);
-    FChars.resize(std::max(FChars.size(), characters));
+    if (characters > FCapacity)
+        Room(characters - FLength);
 }
 
 char16_t *TFoldedKeyColumn::Room(size_t count)
 {
-    if (FLength + count > FChars.size())
-        FChars.resize(std::max(FChars.size() * 2, FLength + count));
-    return FChars.data() + FLength;
+    if (FLength + count > FCapacity) {
+        // Left uninitialised: every character is written before it is read.
+        const size_t capacity = std::max(FCapacity * 2, FLength + count);
+        std::unique_ptr<char16_t[]> chars(new char16_t[capacity]);
+        std::copy(FChars.get(), FChars.get() + FLength, chars.get());
+        FChars = std::move(chars);
+        FCapacity = capacity;
+    }
+    return FChars.get() + FLength;
 }
 
 void TFoldedKeyColumn::Append(QStringView text)
@@ -131,7 +138,7 @@ int TFoldedKeyColumn::FindPrefix(QStringView foldedPrefix) const
     const size_t length = size_t(foldedPrefix.size());
     if (length == 0)
         return FEnds.empty() ? -1 : 0;
-    const char16_t *const chars = FChars.data();
+    const char16_t *const chars = FChars.get();
     const char16_t *const prefix = foldedPrefix.utf16();
     size_t start = 0;
     for (size_t row = 0; row < FEnds.size(); ++row) {

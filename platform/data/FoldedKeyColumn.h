@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 // Folds letter case away, as QString::toCaseFolded does character by character (the
@@ -18,6 +19,10 @@ PLATFORM_API bool MatchesFolded(QStringView text, QStringView foldedKey, bool pa
 class PLATFORM_API TFoldedKeyColumn
 {
 public:
+    TFoldedKeyColumn() = default;
+    TFoldedKeyColumn(TFoldedKeyColumn &&) = default;
+    TFoldedKeyColumn &operator=(TFoldedKeyColumn &&) = default;
+
     void Reserve(size_t rows, size_t characters);
     // The next row's text, folded.
     void Append(QStringView text);
@@ -29,7 +34,8 @@ public:
 private:
     char16_t *Room(size_t count);
 
-    std::vector<char16_t> FChars; // its size is the room taken; FLength of it is used
+    std::unique_ptr<char16_t[]> FChars; // room for FCapacity, FLength of it used
+    size_t FCapacity = 0;
     size_t FLength = 0;
     std::vector<quint32> FEnds; // where each row's text ends in FChars
 };

@@ -6,6 +6,15 @@
 #include "platform/oleauto/Dispatch.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <malloc.h>
+
+namespace {
+
+// A packet this long leaves enough freed memory behind to give it back.
+constexpr qsizetype LargePacketCharacters = 1 << 20;
+
+} // namespace
+
 SClientDataSet::SClientDataSet(TComponent *owner) : TClientDataSet(owner) {}
 
 SClientDataSet::~SClientDataSet() = default;
@@ -47,16 +56,27 @@ void SClientDataSet::FetchData()
         DatabaseError(QStringLiteral("Missing data provider or data packet"));
     if (!FRemoteServer)
         DatabaseError(QStringLiteral("Missing remote server"));
-    Variant packet;
-    try {
-        FRemoteServer->SetConnected(true);
-        packet = DispInvoke(FRemoteServer->AppServer(), TProviderRegistry::GetRecordsMethod(),
-                            {DispArg::ByVal(Variant(FProviderName)), DispArg::ByVal(Variant(CommandText())),
-                             DispArg::ByVal(FParams.ToVariant())});
-    } catch (const EDatabaseError &) {
-        throw;
-    } catch (const Exception &error) {
-        throw EDatabaseError(error.Message());
+    TDataPacketContent content;
+    qsizetype packetSize = 0;
+    {
+        Variant packet;
+        try {
+            FRemoteServer->SetConnected(true);
+            packet = DispInvoke(FRemoteServer->AppServer(), TProviderRegistry::GetRecordsMethod(),
+                                {DispArg::ByVal(Variant(FProviderName)), DispArg::ByVal(Variant(CommandText())),
+                                 DispArg::ByVal(FParams.ToVariant())});
+        } catch (const EDatabaseError &) {
+            throw;
+        } catch (const Exception &error) {
+            throw EDatabaseError(error.Message());
+        }
+        const QString text = packet.AsString();
+        packetSize = text.size();
+        content = TDataPacket::Read(text);
     }
-    LoadPacket(TDataPacket::Read(packet.AsString()));
+    LoadPacket(std::move(content));
+    // The packet and the server's rows are gone by now; the memory they took goes back
+    // to the system rather than staying with the process after a large opening.
+    if (packetSize >= LargePacketCharacters)
+        malloc_trim(0);
 }
