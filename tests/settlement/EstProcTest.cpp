@@ -380,4 +380,30 @@ TEST(EstProcSinInicioTest, UpdateAndStopBeforeAnyStartDoNothing)
     EXPECT_EQ(gEstTimer, nullptr);
 }
 
+TEST(PasoColorTest, CountsThatAreNoRunStillGiveAColourWithinTheRange)
+{
+    // A count below 1 makes the step infinite or negative and the ratio no number; the
+    // gauge then shows one end of the range, never an undefined colour.
+    const struct
+    {
+        int cantidad, maximo, progreso;
+        Color color;
+    } casos[] = {
+        {0, 0, 0, {255, 255, 0}},
+        {-4, 10, 2, {0, 255, 0}},
+        {-4, 10, 8, {0, 255, 0}},
+        {0, 10, 8, {0, 0, 0}},
+    };
+    for (const auto &c : casos) {
+        TGauge barra{nullptr};
+        TPasoColor paso;
+        paso.Iniciar(barra, c.cantidad);
+        barra.SetMaxValue(c.maximo);
+        barra.SetProgress(c.progreso);
+        paso.Aplicar(barra);
+        const quint32 color = quint32(barra.ForeColor());
+        EXPECT_EQ((Color{GetRValue(color), GetGValue(color), GetBValue(color)}), c.color) << c.cantidad;
+    }
+}
+
 } // namespace
