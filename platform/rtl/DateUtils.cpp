@@ -225,7 +225,7 @@ QChar Upper(QChar c)
 
 bool StartsWithAt(const QString &text, int i, QLatin1String what)
 {
-    return text.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+    return QStringView(text).mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0;
 }
 
 bool IsAmPmMarker(const QString &format, int i)
