@@ -7,9 +7,9 @@
 #include "platform/report/Report.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ScriptedDialogService.h"
-#include "servers/common/ServerDatabase.h"
 
 #include "bench/support/TextDocumentBaseline.h"
+#include "tests/support/DemoDatabaseFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,21 +41,11 @@ QString Mensaje(int i)
     return QStringLiteral("El contrato %1 del empleado no tiene salario asignado para el periodo").arg(i);
 }
 
-// A settings folder of the benchmark's own, where the module server keeps its database.
-struct Carpeta
-{
-    Carpeta()
-    {
-        qputenv("REINPAY_SETTINGS_DIR", dir.path().toUtf8());
-        qputenv("REINPAY_DATABASE", (dir.path() + QStringLiteral("/reinpay.db")).toUtf8());
-        ServerDatabase::ensureExists(dir.path() + QStringLiteral("/reinpay.db"));
-    }
-    QTemporaryDir dir;
-};
 
 void BM_GenerarRptErrorToPdf(benchmark::State &state)
 {
-    Carpeta carpeta;
+    // A settings folder of the benchmark's own, where the module server keeps its database.
+    const DemoDatabaseFolder carpeta;
     TComApartment apartment;
     SDCOMConnection connection(nullptr);
     connection.SetServerNameProperty(QStringLiteral("VReinpay.VReinpayDmr"));

@@ -1,12 +1,12 @@
 #include "library/UGnLibre.h"
 
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/TempSettingsFolder.h"
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -196,9 +196,8 @@ TEST_F(CalendarioTest, MonthNamesAndFormattedDates)
 
 TEST_F(CalendarioTest, ServerDateFormatComesFromTheTextSettingsAtEveryCall)
 {
-    QTemporaryDir carpeta;
+    const TempSettingsFolder carpeta;
     ASSERT_TRUE(carpeta.isValid());
-    qputenv("REINPAY_SETTINGS_DIR", carpeta.path().toUtf8());
     const auto escribir = [&](const QByteArray &texto) {
         QFile archivo(carpeta.path() + QLatin1String("/Textos.ini"));
         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));

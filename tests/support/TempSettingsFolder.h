@@ -24,6 +24,7 @@ public:
     TempSettingsFolder(const TempSettingsFolder &) = delete;
     TempSettingsFolder &operator=(const TempSettingsFolder &) = delete;
 
+    bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
     QString databaseFile() const { return m_dir.path() + QLatin1String("/reinpay.db"); }
 
