@@ -269,6 +269,19 @@ public:
     // The SQL Server version of the suite's settings file, 65 when it names none.
     qint16 VersionMSSQL() const;
 
+    // --- political divisions
+    // The names of a country, department, municipality and locality from the data
+    // module's own data sets, fetched through DComConnection at the first call only;
+    // "NO EXISTE" for a code not found, an empty locality name for a locality null or 0.
+    void LocalQuerys(TCustomRemoteServer *DComConnection, const Variant &Pais, const Variant &Dpto,
+                     const Variant &Mpio, const Variant &Loca, QString &NomPais, QString &NomDpto, QString &NomMpio,
+                     QString &NomLoca);
+    // Asks the module's application server for the names of the codes (a null code
+    // goes as 0) and writes name i into the field pCampos[i] of the data set, which
+    // must accept values; a failure raises the server's error text.
+    void DiviPol(TCustomRemoteServer *pConexion, TDataSet *pDataSet, const QList<Variant> &pCodigos,
+                 const QStringList &pCampos);
+
     // --- file helpers
     // The first numbered name NAME_001.EXT, NAME_002.EXT, ... that does not exist, or,
     // with pBoUseExist, the first existing one that no program has in use.
