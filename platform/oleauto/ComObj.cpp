@@ -11,6 +11,11 @@
 #include <QRegularExpression>
 
 #include <dlfcn.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -31,13 +36,27 @@ struct TServerEntry
 
 thread_local int ApartmentCount = 0;
 
+// The registry named by REINPAY_REGISTRY, else servers.reg beside the executable. Asked
+// for at every activation, so the last answer is kept for the same setting.
 QString RegistryPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("REINPAY_REGISTRY");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-    return QFileInfo(exe.symLinkTarget()).absolutePath() + QStringLiteral("/servers.reg");
+    static QMutex mutex;
+    static std::optional<QByteArray> lastSetting;
+    static QString lastPath;
+    QMutexLocker lock(&mutex);
+    const char *setting = getenv("REINPAY_REGISTRY");
+    const QByteArray current = setting && *setting ? QByteArray::fromRawData(setting, qsizetype(strlen(setting)))
+                                                   : QByteArray();
+    if (lastSetting && *lastSetting == current)
+        return lastPath;
+    if (!current.isEmpty()) {
+        lastPath = QFile::decodeName(current);
+    } else {
+        const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+        lastPath = QFileInfo(exe.symLinkTarget()).absolutePath() + QStringLiteral("/servers.reg");
+    }
+    lastSetting = QByteArray(current.constData(), current.size());
+    return lastPath;
 }
 
 bool IsClassGuid(const QString &text)
@@ -91,8 +110,8 @@ struct TRegistryVersion
 };
 
 // A file's modification time moves in steps of a clock tick: a file changed within
-// the tick of the time it was read may look unchanged afterwards. A version this close
-// to its reading is read again at every activation.
+// the tick of the time it was read may look unchanged afterwards. Without a watch, a
+// version this close to its reading is read again at every activation.
 constexpr qint64 TimestampTrustNs = 1000000000;
 
 qint64 Nanoseconds(const timespec &time)
@@ -100,33 +119,113 @@ qint64 Nanoseconds(const timespec &time)
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+// Tells, with one read of pending events and no look-up of the path, whether the
+// registry file may have changed since the watch began: written in place, replaced,
+// moved or removed. Any doubt counts as a change.
+class TRegistryWatch
+{
+public:
+    ~TRegistryWatch() { Stop(); }
+
+    // Begins a new watch; false when the system offers none.
+    bool Start(const QString &path)
+    {
+        Stop();
+        const QFileInfo info(path);
+        FName = QFile::encodeName(info.fileName());
+        FFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (FFd < 0)
+            return false;
+        constexpr uint32_t content = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE;
+        FFolder = inotify_add_watch(FFd, QFile::encodeName(info.absolutePath()).constData(),
+                                    content | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
+                                        | IN_DELETE_SELF | IN_MOVE_SELF);
+        // The file itself as well, for a registry reached through a link.
+        FFile = inotify_add_watch(FFd, QFile::encodeName(path).constData(), content | IN_DELETE_SELF | IN_MOVE_SELF);
+        if (FFolder < 0 || FFile < 0) {
+            Stop();
+            return false;
+        }
+        return true;
+    }
+
+    bool Unchanged()
+    {
+        if (FFd < 0)
+            return false;
+        alignas(inotify_event) char buffer[4096];
+        bool changed = false;
+        while (true) {
+            const ssize_t size = read(FFd, buffer, sizeof buffer);
+            if (size < 0)
+                return errno == EAGAIN && !changed;
+            if (size == 0)
+                return false;
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                changed = changed || !OtherFileOfTheFolder(*event);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    bool OtherFileOfTheFolder(const inotify_event &event) const
+    {
+        return event.wd == FFolder && event.len > 0 && !(event.mask & IN_Q_OVERFLOW)
+            && FName != QByteArray(event.name);
+    }
+
+    void Stop()
+    {
+        if (FFd >= 0)
+            close(FFd);
+        FFd = FFolder = FFile = -1;
+    }
+
+    int FFd = -1;
+    int FFolder = -1;
+    int FFile = -1;
+    QByteArray FName;
+};
+
 // The registry is parsed once for each version of its file, so that activating an
 // object does not read it again, while a changed registry still takes effect at once.
-// A registry that cannot be read or parsed is not kept and raises at every activation.
+// A watch on the file says at little cost that nothing changed; where there is none,
+// the file's version (path, inode, size, modification time) is compared. A registry
+// that cannot be read or parsed is not kept and raises at every activation.
 QList<TServerEntry> ReadRegistry()
 {
     static QMutex mutex;
     static std::optional<TRegistryVersion> cachedVersion;
     static QList<TServerEntry> cachedEntries;
+    static TRegistryWatch watch;
 
+    const QString path = RegistryPath();
+    QMutexLocker lock(&mutex);
+    if (cachedVersion && cachedVersion->Path == path && watch.Unchanged())
+        return cachedEntries;
+    // The watch begins before the file is looked at, so that no change after the
+    // look goes unseen.
+    const bool watching = watch.Start(path);
     TRegistryVersion version;
-    version.Path = RegistryPath();
+    version.Path = path;
     struct stat info;
-    if (stat(QFile::encodeName(version.Path).constData(), &info) != 0)
-        return ParseRegistry(version.Path); // raises, saying why
+    if (stat(QFile::encodeName(path).constData(), &info) != 0) {
+        cachedVersion.reset();
+        return ParseRegistry(path); // raises, saying why
+    }
     version.Device = info.st_dev;
     version.Inode = info.st_ino;
     version.Size = info.st_size;
     version.Modified = info.st_mtim;
-
-    QMutexLocker lock(&mutex);
-    if (cachedVersion && *cachedVersion == version)
+    if (!watching && cachedVersion && *cachedVersion == version)
         return cachedEntries;
     cachedVersion.reset();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    cachedEntries = ParseRegistry(version.Path);
-    if (Nanoseconds(now) - Nanoseconds(version.Modified) > TimestampTrustNs)
+    cachedEntries = ParseRegistry(path);
+    if (watching || Nanoseconds(now) - Nanoseconds(version.Modified) > TimestampTrustNs)
         cachedVersion = version;
     return cachedEntries;
 }
