@@ -74,6 +74,10 @@ QJsonObject ComponentState(const TComponent &component)
         {QStringLiteral("width"), control->Width()},
         {QStringLiteral("height"), control->Height()},
     };
+    // Where it lies in the window that shows it, for tools that point at the screen.
+    const QPoint inWindow = control->Widget()->mapTo(control->Widget()->window(), QPoint(0, 0));
+    state.insert(QStringLiteral("windowX"), inWindow.x());
+    state.insert(QStringLiteral("windowY"), inWindow.y());
     const std::optional<QString> caption =
         CaptionOf<TLabel, TButton, TCheckBox, TRadioButton, TRadioGroup, TGroupBox, TPanel, TSpeedButton,
                   TTabSheet, TForm>(*control);
