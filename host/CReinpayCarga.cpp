@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "settlement/DReinpay.h"
+#include "settlement/UEstProc.h"
 #include "settlement/UReinpay.h"
 
 TFrmReinpay *gFrmProceso = nullptr;
@@ -92,6 +93,9 @@ void DescargarModulo()
         // the settlement server; its failure leaves here with everything alive.
         FrmReinpay->Close();
         gFrmProceso = nullptr;
+        // Its timer belongs to the application object, which outlives the module's
+        // code: it goes before the form whose labels it paints.
+        LiberarEstadoProceso();
         Liberar(FrmReinpay);
     }
     Liberar(Captura);

@@ -217,3 +217,9 @@ void DetenerEstadoProceso()
     if (gEstTimer)
         gEstTimer->FTimer->SetEnabled(false);
 }
+
+void LiberarEstadoProceso()
+{
+    delete gEstTimer;
+    gEstTimer = nullptr;
+}

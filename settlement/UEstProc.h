@@ -19,8 +19,8 @@ class TTimer;
 // The process-state display: reads the settlement server's progress row of a company
 // and session through the module's own application server and paints it on an
 // employee label, an elapsed-time label, a counter label and a gauge whose colour goes
-// from green through yellow to red. One instance serves the process; it is made by the
-// first start and lives as long as the process.
+// from green through yellow to red. One instance serves the module; it is made by the
+// first start and lives until the module is unloaded.
 class TEstTimer
 {
 public:
@@ -79,3 +79,6 @@ void ActualizarEstadoProceso(TCustomRemoteServer *pDcomCnction, qint16 pSmCodEmp
                              TGauge *pGgBarra, TLabel *pLbInfo, TLabel *pLbTiempo, TLabel *pLbItemActual,
                              TDateTime pDtHorInic, TLabel *pLbDesProc);
 void DetenerEstadoProceso();
+// Frees the display and its timer, which the application object would otherwise keep
+// beyond the module's unload; the next start makes them anew.
+void LiberarEstadoProceso();

@@ -11,7 +11,9 @@ struct THandleTable
 {
     QMutex Lock;
     QHash<HWND, QWindow *> Windows;
-    QHash<const QWindow *, HWND> Handles;
+    // Keyed by the plain object: a window being destroyed is no QWindow any more when
+    // its handle is forgotten.
+    QHash<const QObject *, HWND> Handles;
     // Handles start above the small numbers that tests and hosts use as markers and
     // grow by four, the way the host's own handles do.
     HWND Last = 0x10000;
@@ -27,7 +29,7 @@ void Forget(const QObject *window)
 {
     THandleTable &table = Table();
     QMutexLocker locker(&table.Lock);
-    const auto found = table.Handles.constFind(static_cast<const QWindow *>(window));
+    const auto found = table.Handles.constFind(window);
     if (found == table.Handles.cend())
         return;
     table.Windows.remove(found.value());
@@ -47,7 +49,7 @@ HWND WindowHandle(QWindow *window)
     const HWND handle = table.Last += 4;
     table.Windows.insert(handle, window);
     table.Handles.insert(window, handle);
-    QObject::connect(window, &QObject::destroyed, window, [window] { Forget(window); },
+    QObject::connect(window, &QObject::destroyed, window, [](QObject *gone) { Forget(gone); },
                      Qt::DirectConnection);
     return handle;
 }

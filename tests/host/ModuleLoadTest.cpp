@@ -3,13 +3,22 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ManagedString.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Control.h"
+#include "platform/vcl/Edit.h"
+#include "platform/vcl/Windows.h"
 #include "platform/vcl/WindowHandles.h"
 
 #include <QDialog>
 #include <QRegularExpression>
+#include <QTest>
 #include <QWindow>
 
 #include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Part of the sanitizer's run-time interface; gcc ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -50,6 +59,34 @@ TEST_F(ModuleLoadTest, LoadHandsTheSessionToTheHostLibraryAndReturnsTheHiddenWin
     for (const char *name : {"DtmReinpay", "DtmGnLibre", "FrmReinpay", "Captura"})
         EXPECT_EQ(Application->FindComponent(QLatin1String(name)), nullptr) << name;
     Unload(); // a second unload finds nothing to free
+    EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+// A run leaves the progress display behind, its timer owned by the application object;
+// a host that unloads the module and goes on running must find nothing of it left,
+// since the timer's handler is the module's code.
+TEST_F(ModuleLoadTest, UnloadAfterARunLeavesNothingWithTheApplication)
+{
+    LoadW();
+    TForm *form = ProcessForm();
+    ASSERT_NE(form, nullptr);
+    form->Window().show();
+    const auto edit = [form](const char *name) { return dynamic_cast<TEdit *>(form->FindComponent(QLatin1String(name))); };
+    for (const char *name : {"EdtFecProc", "EdtCodProt", "EdtNroCont", "EdtCodEmpl"})
+        ASSERT_NE(edit(name), nullptr) << name;
+    edit("EdtFecProc")->SetText(QStringLiteral("15/03/2024"));
+    edit("EdtCodProt")->SetText(QStringLiteral("1"));
+    edit("EdtNroCont")->SetText(QStringLiteral("000000000101"));
+    edit("EdtCodEmpl")->SetText(QStringLiteral("3012345678"));
+    auto *accept = dynamic_cast<TControl *>(form->FindComponent(QStringLiteral("BitBtnAcepta")));
+    ASSERT_NE(accept, nullptr);
+    m_dialogs->QueueAnswer(IDYES);
+    const int before = Application->ComponentCount();
+    QTest::mouseClick(accept->Widget(), Qt::LeftButton);
+    ASSERT_TRUE(Boxes().last().endsWith("Proceso Terminado Exitosamente.")) << Boxes().join("\n").toStdString();
+    EXPECT_EQ(Application->ComponentCount(), before + 1) << "the run made the display's timer";
+
+    Unload();
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
@@ -198,15 +235,26 @@ TEST_F(ModuleLoadTest, IdentityExportsFollowTheirOwnershipRules)
     SysFreeString(after);
 }
 
-// The caller's variable held a string of its own: the export releases it. A string
-// this large lives in a mapping of its own, so its release shows in the allocator.
+// Bytes the allocator holds for large blocks. The C library maps a block this large on
+// its own; the address sanitizer's allocator keeps books of its own instead.
+size_t LargeBlockBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().hblkhd;
+#endif
+}
+
+// The caller's variable held a string of its own: the export releases it, which shows
+// in the allocator.
 TEST_F(ModuleLoadTest, PlainIdentityReleasesWhatTheVariableHeld)
 {
     const QString large(1 << 20, u'x');
     BSTR variable = SysAllocQString(large);
-    const size_t mappedBefore = mallinfo2().hblkhd;
+    const size_t heldBefore = LargeBlockBytes();
     Module().Export<TGetServerText>("getServerNameNet")(&variable);
-    EXPECT_LE(mallinfo2().hblkhd + (1u << 20), mappedBefore);
+    EXPECT_LE(LargeBlockBytes() + (1u << 20), heldBefore);
     EXPECT_EQ(QStringFromBSTR(variable), "VReinpayBD.VReinpay");
     SysFreeString(variable);
 }
