@@ -21,6 +21,7 @@ PLATFORM_API Extended Frac(Extended value);
 // The conversions of the run-time library for Extended values. Text is written with
 // the platform's 15 significant digits, as FloatToStr and FormatFloat do for doubles.
 PLATFORM_API QString FloatToStrExt(Extended value);
+// A finite value beyond a double's range raises EInvalidOp: a pattern has no digits for it.
 PLATFORM_API QString FormatFloatExt(const QString &format, Extended value);
 // The text read as the nearest Extended value; the same rules and error as StrToFloat.
 PLATFORM_API Extended StrToFloatExt(const QString &text);

@@ -213,6 +213,7 @@ TEST_F(QueryTest, CachedUpdatesSendPendingRowsOnce)
     EXPECT_EQ(Rows(), 0);
     append(50, QVariant()); // COD_USUA missing: the database refuses this row
     EXPECT_EQ(cache.ApplyUpdates(-1), 1);
+    EXPECT_TRUE(cache.ApplyError().contains(QStringLiteral("COD_USUA"))) << cache.ApplyError().toStdString();
     EXPECT_EQ(Rows(), 49);
     EXPECT_EQ(cache.ChangeCount(), 50);
     append(51, QStringLiteral("ADMIN"));
@@ -223,7 +224,52 @@ TEST_F(QueryTest, CachedUpdatesSendPendingRowsOnce)
     cache.CommitUpdates();
     EXPECT_EQ(cache.ChangeCount(), 0);
     EXPECT_EQ(cache.ApplyUpdates(-1), 0);
+    EXPECT_TRUE(cache.ApplyError().isEmpty());
     EXPECT_EQ(Rows(), 50);
+}
+
+TEST_F(QueryTest, AWritingTransactionLocksFromItsStartAndEndsOnce)
+{
+    SQuery insert(nullptr);
+    insert.SetConnection(&FDatabase);
+    insert.SQL().Add(QStringLiteral("INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA,"
+                                    " COD_PROG, FEC_PROC, RMT_THRD, TXT_ERRO) VALUES (:PST_ACT_USUA, :PDT_ACT_HORA,"
+                                    " 'A', :PSM_COD_EMPR, :PIN_RMT_LOGP, 'ADMIN', :PST_COD_PROG, :PDT_FEC_PROC, 0,"
+                                    " :PST_TXT_ERRO)"));
+    // A second connection on the same file sees only what was committed.
+    SDatabase other(nullptr);
+    other.Params() = FDatabase.Params();
+    const auto rowsSeenByOther = [&other] {
+        SQuery count(nullptr);
+        count.SetConnection(&other);
+        count.SQL().Add(QStringLiteral("SELECT COUNT(*) AS N FROM GN_DLOGE"));
+        count.Open();
+        return count.FieldByName("N")->AsInteger();
+    };
+
+    FDatabase.StartTransaction();
+    EXPECT_TRUE(FDatabase.InTransaction());
+    EXPECT_THROW(FDatabase.StartTransaction(), EDatabaseError);
+    Insert(insert, QStringLiteral("ADMIN"), 1, QStringLiteral("deshecha"));
+    EXPECT_EQ(rowsSeenByOther(), 0);
+    FDatabase.Rollback();
+    EXPECT_EQ(Rows(), 0);
+
+    FDatabase.StartTransaction();
+    Insert(insert, QStringLiteral("ADMIN"), 2, QStringLiteral("guardada"));
+    FDatabase.Commit();
+    EXPECT_FALSE(FDatabase.InTransaction());
+    EXPECT_EQ(rowsSeenByOther(), 1);
+    EXPECT_THROW(FDatabase.Commit(), EDatabaseError);
+    EXPECT_THROW(FDatabase.Rollback(), EDatabaseError);
+    EXPECT_EQ(FLog.first(), QStringLiteral("BEGIN IMMEDIATE"));
+    EXPECT_EQ(FLog.count(QStringLiteral("COMMIT")), 1);
+    EXPECT_EQ(FLog.count(QStringLiteral("ROLLBACK")), 1);
+
+    // Closing the connection ends a transaction that was left open.
+    FDatabase.StartTransaction();
+    FDatabase.Close();
+    EXPECT_FALSE(FDatabase.InTransaction());
 }
 
 // Without the cache, posting writes through: an edit changes the row it came from.
