@@ -521,6 +521,17 @@ void TScriptRunner::Leave(QWidget *widget)
         QTest::keyClick(widget, Qt::Key_Tab);
 }
 
+bool TScriptRunner::CanAct(const QJsonObject &step) const
+{
+    for (const char *key : {"set", "check", "click", "select", "lookup"}) {
+        if (!step.value(QLatin1String(key)).isString())
+            continue;
+        auto *control = dynamic_cast<TControl *>(ProcessForm().FindComponent(step.value(QLatin1String(key)).toString()));
+        return !control || (control->Widget()->isVisible() && control->Widget()->isEnabled());
+    }
+    return true;
+}
+
 void TScriptRunner::Set(const QJsonObject &step)
 {
     TControl &control = UsableControl(TextField(step, QStringLiteral("set")));
@@ -558,22 +569,34 @@ void TScriptRunner::Click(const QJsonObject &step)
     if (step.contains(QStringLiteral("during"))) {
         if (!step.value(QStringLiteral("during")).isArray())
             Bad("\"during\" must be a list of steps");
-        // The steps run from the click's own wait: the first time its loop handles the
-        // pending window messages.
+        // The steps run from the click's own wait, as soon as its loop handles the window
+        // messages with the first step's control in reach (the run shows its progress tab
+        // only once it has started).
         const QJsonArray during = step.value(QStringLiteral("during")).toArray();
         auto failure = std::make_shared<QString>();
+        auto ran = std::make_shared<bool>(false);
         const QString path = FStepPath + QStringLiteral(" during");
-        QTimer::singleShot(0, &FWindow, [this, during, failure, path] {
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, &FWindow, [this, during, failure, ran, path, &poll] {
+            if (!during.isEmpty() && !CanAct(during.first().toObject()))
+                return;
+            poll.stop();
+            *ran = true;
             try {
                 RunSteps(during, path);
             } catch (const TScriptError &error) {
                 *failure = QString::fromUtf8(error.what());
             }
         });
+        poll.start();
         QTest::mouseClick(control.Widget(), Qt::LeftButton);
+        poll.stop();
         ProcessEvents();
         if (!failure->isEmpty())
             Bad(*failure);
+        if (!*ran)
+            Bad("the click's handler ended before its \"during\" steps could run");
         return;
     }
     QTest::mouseClick(control.Widget(), Qt::LeftButton);

@@ -84,6 +84,8 @@ private:
     // The control, which a person must be able to see and use.
     TControl &UsableControl(const QString &name) const;
     void Leave(QWidget *widget);
+    // A person could do the step now: its control, if it names one, is shown and enabled.
+    bool CanAct(const QJsonObject &step) const;
     // Calls an export; a failure goes into the transcript. False when it failed.
     bool CallExport(const QString &name, const std::function<void()> &call, bool showFailure = false);
 

@@ -1,5 +1,7 @@
 #include "LoadedModule.h"
 
+#include "servers/common/ServerFaults.h"
+
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ManagedString.h"
 #include "platform/rtl/SysUtils.h"
@@ -158,6 +160,18 @@ TEST_F(ModuleLoadTest, RefusedLoginIsShownAndTheLoadStillReturnsTheWindow)
     EXPECT_NE(ProcessForm(), nullptr);
     ASSERT_FALSE(Boxes().isEmpty());
     EXPECT_TRUE(Boxes().first().startsWith("Error al iniciar sesión: ")) << Boxes().first().toStdString();
+}
+
+TEST_F(ModuleLoadTest, FailedCaptionReadingIsShownAndTheLoadStillReturnsTheWindow)
+{
+    ServerFault fault;
+    fault.exceptionMessage = QStringLiteral("Archivo de opciones no disponible");
+    ServerFaults::set(QStringLiteral("VDefpay.VDefpayDmr"), QStringLiteral("LeerArchivoINI"), fault);
+    const HWND handle = LoadW();
+    EXPECT_NE(handle, HWND(0));
+    EXPECT_NE(ProcessForm(), nullptr);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes().first().contains("Archivo de opciones no disponible")) << Boxes().first().toStdString();
 }
 
 TEST_F(ModuleLoadTest, ResizeExportsPassTheirIntegersOnInOrder)
