@@ -131,7 +131,7 @@ void TDtmGnLibre::InicBanderas(const QString &pStArchivoBanderas, SDatabase *pDa
     gQrTemporalB = new SQuery(nullptr);
     gQrTemporalB->SetConnection(DBGnLibre);
 
-    // 4.-7.
+    // 4.-7. The program, user and date of the flags, and the key their numbers come from.
     if (gStCodProg.isEmpty())
         gStCodProg = NombrePrograma();
     if (gStCodUsua.isEmpty())
@@ -148,7 +148,7 @@ void TDtmGnLibre::GenerarBandera(const QString &pStMenBand)
     if (!gQrTemporalB)
         throw Exception(QStringLiteral("Las banderas del proceso no se han iniciado."));
 
-    // 2.-4.
+    // 2.-4. The flag's row, under a fresh number.
     SQuery &query = *gQrTemporalB;
     query.Close();
     query.SQL().Clear();

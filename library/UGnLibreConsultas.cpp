@@ -121,10 +121,10 @@ void ReConsultarDataSet(TDataSet &pDataSet, TParams &pParams, const QList<Varian
                 throw Exception(Format(QStringLiteral("No se ha asignado el parámetro %d de la consulta %s"),
                                        {i + 1, pDataSet.Name()}));
         }
-        // 5.
+        // 5. Read with the new values.
         pDataSet.Open();
     }
-    // 6.
+    // 6. An open data set with rows starts at its first.
     if (pDataSet.Active() && !pDataSet.IsEmpty())
         pDataSet.First();
 }

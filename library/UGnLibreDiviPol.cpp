@@ -41,11 +41,11 @@ void TDtmGnLibre::LocalQuerys(TCustomRemoteServer *DComConnection, const Variant
                               const Variant &Mpio, const Variant &Loca, QString &NomPais, QString &NomDpto,
                               QString &NomMpio, QString &NomLoca)
 {
-    // 1.
+    // 1. The four lists open, each only once.
     for (SClientDataSet *dataSet : {QryPais, QryDpto, QryMpio, QryLoca})
         AbrirUnaVez(dataSet, DComConnection);
 
-    // 2.-4.
+    // 2.-4. The country, department and municipality names.
     const QString nombre = QStringLiteral("nom_mpio");
     NomPais = Nombre(QryPais, QStringLiteral("cod_pais"), Pais, QStringLiteral("nom_pais"));
     NomDpto = Nombre(QryDpto, QStringLiteral("cod_pais;cod_dpto"), Variant::VarArrayOf({Pais, Dpto}), nombre);
@@ -73,7 +73,7 @@ void TDtmGnLibre::DiviPol(TCustomRemoteServer *pConexion, TDataSet *pDataSet, co
     for (int i = 0; i < pCodigos.size(); ++i)
         parametros.PutElement(i, VarIsNull(pCodigos.at(i)) ? Variant(0) : pCodigos.at(i));
 
-    // 2.-3.
+    // 2.-3. The server looks the names up.
     Variant resultados = VarArrayCreate(0, -1, Variant::varVariant);
     Variant error = Variant(QString());
     pConexion->SetConnected(true);

@@ -136,7 +136,7 @@ void TDtmGnLibre::InicLog(const QString &pStNomProg, qint16 pSmCodigoEmpresa, qi
             throw Exception(QStringLiteral("Error al iniciar Log de Errores: El código de programa no ha sido "
                                            "encontrado en el maestro de programas."));
 
-        // 10.
+        // 10. The date and the session and thread the log rows go under.
         gDtFecProc = pDtFecProc;
         gInRmtLogP = pInSessionID;
         gInRmtThrd = pInThreadID;

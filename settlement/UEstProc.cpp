@@ -122,7 +122,7 @@ void TEstTimer::Pintar(TClientDataSet &filas)
 {
     const TField &codEmpl = *filas.FieldByName(QStringLiteral("COD_EMPL"));
 
-    // 4. and 5.
+    // 4. and 5. The current employee and the time elapsed.
     FLblInfo->SetCaption(codEmpl.AsString() + QLatin1Char(' ')
                          + Trim(filas.FieldByName(QStringLiteral("NOM_EMPL"))->AsString()));
     FLblTiempo->SetCaption(DtmGnLibre->TimeEllapsed(FDtHorInic, Now()));
@@ -134,20 +134,20 @@ void TEstTimer::Pintar(TClientDataSet &filas)
         FBarra->SetMaxValue(numRegistros);
     }
 
-    // 7.
+    // 7. The server's description of the step, when it sends one.
     if (FLblDesProc) {
         const QString descripcion = Trim(filas.FieldByName(QStringLiteral("DES_RGPR"))->AsString());
         if (!descripcion.isEmpty())
             FLblDesProc->SetCaption(descripcion);
     }
 
-    // 8. to 10.
+    // 8. to 10. The bar, the item count and the bar's colour move on.
     const TField &nroRegistro = *filas.FieldByName(QStringLiteral("NRO_REGI"));
     FBarra->SetProgress(nroRegistro.AsInteger());
     FLblItemActual->SetCaption(nroRegistro.AsString() + QLatin1String(" de ") + IntToStr(FCantRegis));
     FPasoColor.Aplicar(*FBarra);
 
-    // 11.
+    // 11. The bar is painted now; the employee shown is remembered.
     FBarra->Repaint();
     Application->ProcessMessages();
     FCodEmpl = codEmpl.AsFloat();
@@ -156,14 +156,14 @@ void TEstTimer::Pintar(TClientDataSet &filas)
 void IniciarEstadoProceso(TGauge *pGgBarra, int pInCantRegis, TLabel *pLbInfo, TLabel *pLbTiempo,
                           TLabel *pLbItemActual, TLabel *pLbDesProc, bool pBoLocal)
 {
-    // 1. to 3.
+    // 1. to 3. The one timer, made at the first start, gets a fresh data set of the mode.
     if (!gEstTimer)
         gEstTimer = new TEstTimer();
     TEstTimer &est = *gEstTimer;
     est.FBoLocal = pBoLocal;
     est.NuevoDataSet(pBoLocal);
 
-    // 4.
+    // 4. The item count and the controls to update.
     est.FCantRegis = pInCantRegis;
     est.FBarra = pGgBarra;
     est.FLblInfo = pLbInfo;
@@ -172,14 +172,14 @@ void IniciarEstadoProceso(TGauge *pGgBarra, int pInCantRegis, TLabel *pLbInfo, T
     if (pLbDesProc)
         est.FLblDesProc = pLbDesProc;
 
-    // 5.
+    // 5. The texts start blank or at zero.
     pLbInfo->SetCaption(QString());
     pLbTiempo->SetCaption(QStringLiteral("0D:0H:0M:0S"));
     pLbItemActual->SetCaption(QLatin1String("0 de ") + IntToStr(pInCantRegis));
     if (pLbDesProc)
         pLbDesProc->SetCaption(QStringLiteral("Procesando..."));
 
-    // 6. to 8.
+    // 6. to 8. No employee yet; the bar empty and green.
     est.FCodEmpl = 0;
     pGgBarra->SetMaxValue(pInCantRegis);
     pGgBarra->SetProgress(0);

@@ -236,12 +236,12 @@ void TFrmInfoP50::UltimoError(const QString &Value)
 
 void TFrmInfoP50::Inicializar(int pCantidadDeRegistros, bool pResetAll)
 {
-    // 1.-2.
+    // 1.-2. No item yet, and the count of items to process.
     NombreItemActual(QString());
     FItemsAProcesar = pCantidadDeRegistros;
     SetItemActual(0);
 
-    // 3.
+    // 3. A full reset clears errors and times and lets the run be stopped.
     if (pResetAll) {
         SetNumeroDeErrores(0);
         UltimoError(QString());
@@ -253,13 +253,13 @@ void TFrmInfoP50::Inicializar(int pCantidadDeRegistros, bool pResetAll)
         FContinuarProceso = true;
     }
 
-    // 4.-5.
+    // 4.-5. No message; the bar empty and green.
     MensajeDelProceso(QString());
     GBarraDeAvance->SetMaxValue(pCantidadDeRegistros);
     GBarraDeAvance->SetProgress(0);
     FPasoColor.Iniciar(*GBarraDeAvance, pCantidadDeRegistros);
 
-    // 6.
+    // 6. The dialog shows at once.
     SetVisible(true);
     Application->ProcessMessages();
 }

@@ -160,7 +160,7 @@ void TFrmReinpay::ValidarDatos()
         prototipos.Open();
     }
 
-    // 4.
+    // 4. The code must name one of the company's prototypes; settling by days, part days counted.
     if (!prototipos.Locate(QStringLiteral("cod_prot"), Variant(gSmCodProt), 0))
         throw Exception(QStringLiteral("Prototipo Inexistente."));
     gStTip_Liqu = QStringLiteral("D");
@@ -170,7 +170,7 @@ void TFrmReinpay::ValidarDatos()
     if (DtmReinpay->QryNmContr->IsEmpty())
         throw Exception(QStringLiteral("No Hay Empleados Seleccionados"));
 
-    // 6.
+    // 6. The run's fixed codes; a simulation is marked as such.
     gChTipLiq = QLatin1Char('N');
     gStActEsta = QStringLiteral("A");
     gBoSimula = false;
@@ -195,7 +195,7 @@ TDateTime TFrmReinpay::FechaIniciReincorporacion(const QString &pStNroCont, doub
     temporal.Params().Clear();
     temporal.Params().CreateParam(ftString, ParametroContrato, ptInput).SetAsString(pStNroCont);
 
-    // 2. and 3.
+    // 2. and 3. The contract must be on record and hold a leaving date.
     temporal.Open();
     if (temporal.IsEmpty())
         throw EConvertError(QStringLiteral("No se puede convertir la fecha de dejación a fecha: el contrato '%1' "

@@ -112,14 +112,14 @@ void TFrmReinpay::BitBtnAceptaClick(TComponent *sender)
     DtmGnLibre->LimpiarLogErrores(DCOMCnction, qint16(Application->Tag()), gInSessionID, gStCodiUsua,
                                   ProgramaProceso);
 
-    // 4. and 5.
+    // 4. and 5. The employee's contracts, then the user's go-ahead.
     AbrirQryEmpleado();
     if (Application->MessageBox(QStringLiteral("Desea Iniciar la Liquidación por Reintegro ?"), TituloProceso,
                                 MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
 
-    // 6. to 8.
+    // 6. to 8. Checked entries, the day the employee rejoins and the request for the server.
     ValidarDatos();
     const SClientDataSet &contratos = *DtmReinpay->QryNmContr;
     gDtFecInicReinc = FechaIniciReincorporacion(contratos.FieldByName(QStringLiteral("nro_cont"))->AsString(),
@@ -141,7 +141,7 @@ void TFrmReinpay::BitBtnAceptaClick(TComponent *sender)
         throw Exception(PrefijoErrorProceso + ExceptionMessage(error));
     }
 
-    // 19. and 20.
+    // 19. and 20. The worker goes, and the simulation choice is kept.
     trabajador.Liberar();
     gBoSimula = ChckBxSimula->Checked();
 }
@@ -149,12 +149,12 @@ void TFrmReinpay::BitBtnAceptaClick(TComponent *sender)
 // Steps 10 to 18: from the start time to the result message.
 void TFrmReinpay::EsperarLiquidacion(const TThLiquidador &trabajador)
 {
-    // 10. and 11.
+    // 10. and 11. The server's start time, and the progress display reset.
     gDtHorInic = DispInvoke(DCOMCnction->AppServer(), QStringLiteral("BuscarFechaServidor"), {}).AsDouble();
     IniciarEstadoProceso(GgePorProc, DtmReinpay->QryNmContr->RecordCount(), LblNomEmpl, LblEllapsed,
                          LblItemActual, nullptr, false);
 
-    // 12.
+    // 12. The progress tab comes forward; the buttons and inputs lock.
     TbsGrdProgreso->SetTabVisible(true);
     BitBtnError->SetEnabled(false);
     BitBtnAcepta->SetEnabled(false);
@@ -169,14 +169,14 @@ void TFrmReinpay::EsperarLiquidacion(const TThLiquidador &trabajador)
                                 + QStringLiteral("Una vez terminado el proceso se indicará la finalización del mismo."),
                             TituloProceso, MB_OK | MB_ICONINFORMATION);
 
-    // 14. and 15.
+    // 14. and 15. Wait for the worker, then free the inputs.
     EsperarTrabajador(trabajador);
     DesbloquearEntradas();
 
-    // 16.
+    // 16. What the worker reports back.
     const TResultadoCorrida fin{trabajador.MenError(), trabajador.Resultado(), trabajador.TimeLapsed()};
 
-    // 17. and 18.
+    // 17. and 18. An error is logged and the outcome shown; the error list is offered after a failure.
     if (fin.resultado != 0 || !fin.menError.isEmpty()) {
         if (!fin.menError.isEmpty())
             DtmGnLibre->GrabarLogQ2Cli(fin.menError);
@@ -210,7 +210,7 @@ void TFrmReinpay::BloquearEntradas()
     FBoEntradasBloqueadas = true;
 }
 
-// Step 15.
+// Step 15. The progress tab hides and the inputs come back as they were.
 void TFrmReinpay::DesbloquearEntradas()
 {
     DetenerEstadoProceso();
