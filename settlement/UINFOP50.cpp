@@ -8,7 +8,9 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/SpeedButton.h"
 
-#include <type_traits>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
@@ -54,6 +56,40 @@ TSpeedButton *Boton(TComponent *owner, TWinControl *parent, const char *name, co
     button->SetBounds(left, 5, width, 25);
     button->SetFlat(true);
     return button;
+}
+
+// The buttons' glyphs, drawn here; the disabled state is the greyed form of each.
+enum class TGlifo { Detalles, Detener, Salir };
+
+QPixmap Glifo(TGlifo pGlifo)
+{
+    QPixmap glifo(10, 10);
+    glifo.fill(Qt::transparent);
+    QPainter pintor(&glifo);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    switch (pGlifo) {
+    case TGlifo::Detalles:
+        pintor.setPen(QPen(QColor(0, 0, 128), 2));
+        for (int y : {2, 5, 8})
+            pintor.drawLine(1, y, 9, y);
+        break;
+    case TGlifo::Detener:
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(QColor(200, 0, 0));
+        pintor.drawRoundedRect(QRectF(1, 1, 8, 8), 2, 2);
+        break;
+    case TGlifo::Salir: {
+        pintor.setPen(QPen(QColor(0, 128, 0), 2));
+        pintor.drawLine(1, 5, 8, 5);
+        QPainterPath punta;
+        punta.moveTo(6, 2);
+        punta.lineTo(9, 5);
+        punta.lineTo(6, 8);
+        pintor.drawPath(punta);
+        break;
+    }
+    }
+    return glifo;
 }
 
 void Escribir(TLabel *pLabel, const QString &pStTexto)
@@ -132,6 +168,9 @@ void TFrmInfoP50::CrearComponentes()
     SBVerDetalles = Boton(this, PInferior, "SBVerDetalles", "&Ver Detalles", 194, 95);
     BDetenerProceso = Boton(this, PInferior, "BDetenerProceso", "Detener Proceso", 294, 131);
     BSalir = Boton(this, PInferior, "BSalir", "&Salir", 430, 75);
+    SBVerDetalles->SetGlyph(Glifo(TGlifo::Detalles));
+    BDetenerProceso->SetGlyph(Glifo(TGlifo::Detener));
+    BSalir->SetGlyph(Glifo(TGlifo::Salir));
     SBVerDetalles->SetOnClick([this](TComponent *sender) { SBVerDetallesClick(sender); });
     BDetenerProceso->SetOnClick([this](TComponent *sender) { BDetenerProcesoClick(sender); });
     BSalir->SetOnClick([this](TComponent *sender) { BSalirClick(sender); });

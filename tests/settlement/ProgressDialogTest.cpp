@@ -78,6 +78,8 @@ TEST_F(ProgressDialogTest, LayoutAndLabelsThatShowTheirOwnNamesUntilWritten)
         EXPECT_LE(QFontMetrics(widget->font()).horizontalAdvance(widget->text()), label->Width())
             << label->Name().toStdString();
     }
+    for (const TSpeedButton *button : {dialog->SBVerDetalles, dialog->BDetenerProceso, dialog->BSalir})
+        EXPECT_LE(button->Widget()->sizeHint().width(), button->Width()) << button->Name().toStdString();
 }
 
 TEST_F(ProgressDialogTest, AProcessFromStartToEndTwiceInARow)
