@@ -1,10 +1,10 @@
 // The writer of the data packet. The packet's shape is fixed, so its text is put
 // together character by character in one buffer: each column's attribute prefix made
-// once, numbers and dates written digit by digit, texts copied with their escapes. A
-// large packet's rows are written in parts on helper threads and joined in order.
+// once, numbers and dates written digit by digit, texts copied with their escapes.
+// It runs on the calling thread: written in parts on helper threads and joined, the
+// packet took more processor time and memory in all than it saved in waiting.
 
 #include "platform/data/DataPacket.h"
-#include "platform/data/DataPacketParts.h"
 #include "platform/data/DataPacketValues.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -161,7 +161,7 @@ void AppendValue(PacketText &out, const QVariant &raw, const RowColumns &columns
 }
 
 // The ROW elements of the records [first, last), the first of them row `firstRow`
-// (from 1) of the packet.
+// (from 1) of the packet, as errors name it.
 void AppendRows(PacketText &out, const RowColumns &columns, const TRecord *first, const TRecord *last,
                 qsizetype firstRow)
 {
@@ -236,9 +236,6 @@ void AppendField(PacketText &out, const TFieldDef &def)
     out.Append(QLatin1StringView("/>"));
 }
 
-// Rows each helper thread writes at least.
-constexpr qint64 RowsPerPart = 8192;
-
 void AppendRowData(PacketText &out, const TFieldDefs &defs, const std::vector<TRecord> &records)
 {
     if (records.empty()) {
@@ -246,27 +243,7 @@ void AppendRowData(PacketText &out, const TFieldDefs &defs, const std::vector<TR
         return;
     }
     out.Append(QLatin1StringView("<ROWDATA>"));
-    const RowColumns columns(defs);
-    const size_t parts = DataPacketParts::PartCount(qint64(records.size()), RowsPerPart);
-    const size_t perPart = (records.size() + parts - 1) / parts;
-    const qsizetype partSize = (out.Size() + qsizetype(EstimatedSize(defs, records))) / qsizetype(parts);
-    // The first part is written in place, the others into texts of their own that
-    // follow it.
-    std::vector<QString> texts = DataPacketParts::RunParts(parts, [&](size_t part) {
-        const size_t from = part * perPart;
-        const size_t to = std::min(records.size(), from + perPart);
-        if (part == 0) {
-            AppendRows(out, columns, records.data(), records.data() + to, 1);
-            return QString();
-        }
-        PacketText text(partSize);
-        AppendRows(text, columns, records.data() + from, records.data() + to, qsizetype(from) + 1);
-        return text.Take();
-    });
-    for (QString &text : texts) {
-        out.Append(text);
-        text = QString();
-    }
+    AppendRows(out, RowColumns(defs), records.data(), records.data() + records.size(), 1);
     out.Append(QLatin1StringView("</ROWDATA>"));
 }
 

@@ -98,8 +98,9 @@ TEST(DataPacket, ReadsThePeersPacket)
     EXPECT_TRUE(cds.FieldByName("TEX_EROR")->Value().IsNull());
 }
 
-// Large packets are written and read in parts; the text and the rows must be those of
-// the one-piece path, and a bad value late in the rows must be reported as it is there.
+// Large packets are written in parts and their rows scanned straight from the text; the
+// text and the rows must be those of the one-piece path, and a bad value late in the
+// rows must be reported as the XML reader reports it.
 TEST(DataPacket, LargePacketsReadAndWriteAsInOnePiece)
 {
     TFieldDefs defs;
