@@ -205,6 +205,16 @@ TEST_F(BanderasTest, FlagsGoToTheFileAndToNumberedRows)
     EXPECT_EQ(valor(QStringLiteral("SELECT MAX(RMT_FLAG) FROM GN_DLOGF WHERE COD_EMPR = 49")), 3);
 }
 
+TEST_F(BanderasTest, AFlagWithoutAStartedRunIsRefusedAfterItsLine)
+{
+    // The caller opened the file through the public fields but started no run.
+    lib->gTxArcBand.AssignFile(folder.path() + QStringLiteral("/propio.txt"));
+    lib->gTxArcBand.Rewrite();
+    EXPECT_THROW(lib->GenerarBandera(QStringLiteral("sin inicio")), Exception);
+    lib->gTxArcBand.CloseFile();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM GN_DLOGF")), 0);
+}
+
 TEST_F(BanderasTest, InicBanderasTakesTheProgramsNameWhenNoCodeIsSet)
 {
     lib->InicBanderas(folder.path() + QStringLiteral("/b.txt"), &caller, QStringLiteral("ana"), 0);

@@ -134,6 +134,8 @@ TEST_F(DiviPolTest, DiviPolFailuresLeaveTheFieldsAsTheyStood)
     EXPECT_EQ(campo("NOM_PAIS"), QStringLiteral("PAIS"));
     EXPECT_EQ(campo("NOM_DPTO"), QStringLiteral("antes"));
 
+    // No connection at all.
+    EXPECT_THROW(lib.DiviPol(nullptr, &destino, {57}, campos), Exception);
     // A field the data set lacks.
     ServerFaults::clearAll();
     EXPECT_THROW(lib.DiviPol(&connection, &destino, {57}, {QStringLiteral("NO_HAY")}), EDatabaseError);

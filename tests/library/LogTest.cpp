@@ -248,6 +248,24 @@ TEST_F(LogTest, FailuresOnSqlServerKeepTheirPrefixRuleAndStillTurnRowCountsOff)
     }
 }
 
+TEST_F(LogTest, CacheModeOnSqlServerAlsoEndsWithRowCountsOff)
+{
+    iniciar(true);
+    dialecto(QStringLiteral("MSSQL"));
+    // The recording server answers the cache's select with no rows to read: the
+    // opening fails without the direct mode's prefix, and the session is still reset.
+    try {
+        lib.GrabarLogQ2(QStringLiteral("linea"));
+        FAIL() << "no error";
+    } catch (const EDatabaseError &error) {
+        EXPECT_FALSE(error.Message().startsWith(QStringLiteral("Error GrabarLog")));
+    }
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.first().startsWith(QStringLiteral("SELECT ACT_USUA")));
+    EXPECT_EQ(sent.last(), QStringLiteral("SET NOCOUNT ON"));
+    EXPECT_EQ(lib.QryInsGnDlogeCache->ChangeCount(), 0);
+}
+
 TEST_F(LogTest, CacheSendsInBatchesOfFiftyAndKeepsFailedRowsPending)
 {
     iniciar(true);
