@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -614,8 +615,7 @@ void TScriptRunner::Select(const QJsonObject &step)
         QTest::mouseClick(combo, Qt::LeftButton);
         ProcessEvents();
         // The list is open: a person moves to the item and takes it with Enter.
-        QWidget *popup = QApplication::activePopupWidget();
-        QWidget *target = popup ? popup : combo;
+        QWidget *target = combo->view()->isVisible() ? combo->view() : static_cast<QWidget *>(combo);
         QTest::keyClick(target, Qt::Key_Home);
         for (int i = 0; i < index; ++i)
             QTest::keyClick(target, Qt::Key_Down);

@@ -20,11 +20,20 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 window() { timeout 15 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
 # A click near a window's corner gives it the keyboard; Enter then presses its default
-# button.
+# button. Until the window has gone, as a person would, click and press again.
 enter_in() {
-  click "$(window "$1")" 12 12
-  xdotool key Return
-  sleep 0.5
+  local id
+  id=$(window "$1")
+  for _ in 1 2 3 4 5; do
+    click "$id" 12 12
+    xdotool key Return
+    for _ in $(seq 1 20); do
+      xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$id" || return 0
+      sleep 0.1
+    done
+  done
+  echo "the window \"$1\" did not close" >&2
+  return 1
 }
 
 main=$(window "GESTION ADMON")
