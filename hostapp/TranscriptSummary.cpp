@@ -173,8 +173,14 @@ void AddEvent(QStringList &out, const QJsonObject &event)
             if (state.contains(QStringLiteral("text")))
                 shown = "\"" + state.value(QStringLiteral("text")).toString() + "\"";
             else if (state.contains(QStringLiteral("checked")))
-                shown = state.value(QStringLiteral("checked")).toBool() ? QStringLiteral("checked")
-                                                                         : QStringLiteral("not checked");
+                shown = "\"" + state.value(QStringLiteral("caption")).toString() + "\" "
+                        + (state.value(QStringLiteral("checked")).toBool() ? QStringLiteral("checked")
+                                                                          : QStringLiteral("not checked"));
+            else if (state.contains(QStringLiteral("progress")))
+                shown = QStringLiteral("%1 of %2 to %3")
+                            .arg(state.value(QStringLiteral("progress")).toInt())
+                            .arg(state.value(QStringLiteral("minValue")).toInt())
+                            .arg(state.value(QStringLiteral("maxValue")).toInt());
             else if (state.contains(QStringLiteral("itemIndex")))
                 shown = QStringLiteral("item %1").arg(state.value(QStringLiteral("itemIndex")).toInt());
             else if (state.contains(QStringLiteral("activePage")))
