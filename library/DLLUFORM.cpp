@@ -393,8 +393,10 @@ void TCaptura::CmbCamposClick(TComponent *)
     // The chosen column's texts are gathered now, so that the first key typed into
     // the search finds its row as fast as the next ones.
     const QString fieldName = CmbCampos->CodigoActual();
-    if (!fieldName.isEmpty() && CdsTmp->Active())
-        SearchColumn(*CdsTmp->FieldByName(fieldName));
+    if (fieldName.isEmpty() || !CdsTmp->Active())
+        return;
+    if (const TField *field = CdsTmp->FindField(fieldName))
+        SearchColumn(*field);
 }
 
 void TCaptura::edtBusquedaKeyPress(TComponent *, QChar &)

@@ -12,6 +12,7 @@
 
 #include <dlfcn.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
@@ -153,6 +154,10 @@ public:
     {
         if (FFd < 0)
             return false;
+        // Most often nothing is pending: one question, no events to copy.
+        int pending = 0;
+        if (ioctl(FFd, FIONREAD, &pending) == 0 && pending == 0)
+            return true;
         alignas(inotify_event) char buffer[4096];
         bool changed = false;
         while (true) {
