@@ -32,8 +32,9 @@ HWND CargarModulo(const TArgumentosCarga &pArgumentos);
 // dialog, in this order, all owned by the application object.
 void CrearFormas();
 
-// Closes the process form, frees the process-state display and the form, then frees the
-// lookup dialog, the general library and the data module, each only if it exists. A failure of the form's close query
+// Closes the process form, waits for the workers that failed runs gave up, frees the
+// process-state display and the form, then frees the lookup dialog, the general
+// library and the data module, each only if it exists. A failure of the form's close query
 // ends it at once, with everything still alive.
 void DescargarModulo();
 

@@ -93,6 +93,7 @@ void DescargarModulo()
         // the settlement server; its failure leaves here with everything alive.
         FrmReinpay->Close();
         gFrmProceso = nullptr;
+        LiberarTrabajadoresAbandonados();
         // Its timer belongs to the application object, which outlives the module's
         // code: it goes before the form whose labels it paints.
         LiberarEstadoProceso();

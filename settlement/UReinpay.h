@@ -48,8 +48,8 @@ void ConectarServidorRemoto(SDCOMConnection &pDcomCnction, const QString &pStCod
 // The body catches every failure itself (result code 1 and a message).
 //
 // Release: while the run holds the worker, the run frees it after reading the results.
-// A run that gives the worker up sets FreeOnTerminate: the worker then goes by itself
-// when its body ends, or at once if it has ended already.
+// A run that gives the worker up asks it to terminate and hands it to the module,
+// which frees it once its body has ended (LiberarTrabajadoresAbandonados).
 class TThLiquidador : public TThread
 {
 public:
@@ -80,6 +80,11 @@ private:
     QString FStTimeLapsed;
     QString FStMenError;
 };
+
+// Waits for the workers that failed runs gave up to end their settlement, handling
+// the window messages meanwhile, and frees them: no thread may run the module's code
+// once the module is unloaded.
+void LiberarTrabajadoresAbandonados();
 
 // The user holds the update permission: the session's gStParPerIns is exactly "S".
 // Set by the form's start-up before the base form's, sent by the simulation exchange.

@@ -24,6 +24,7 @@
 #include "platform/vcl/Windows.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,11 +36,28 @@ const QString TiempoTotal = QStringLiteral("Tiempo Total Liquidación :");
 // The wait for the worker looks at it once a second, handling the window messages in
 // between, so the window stays alive while the thread sleeps.
 constexpr unsigned EsperaTrabajador = 1000;
+// The unload's wait for given-up workers has no window to keep alive: it looks often.
+constexpr unsigned EsperaAbandonado = 20;
+
+// Workers given up by failed runs, still settling on the server or ended; an ended one
+// goes when the next is given up, the rest when the module is unloaded.
+std::vector<std::unique_ptr<TThLiquidador>> &TrabajadoresAbandonados()
+{
+    static std::vector<std::unique_ptr<TThLiquidador>> trabajadores;
+    return trabajadores;
+}
+
+void GuardarAbandonado(std::unique_ptr<TThLiquidador> hilo)
+{
+    auto &trabajadores = TrabajadoresAbandonados();
+    std::erase_if(trabajadores, [](const std::unique_ptr<TThLiquidador> &t) { return t->Finished(); });
+    trabajadores.push_back(std::move(hilo));
+}
 
 // The worker of one run, started at once with its own copy of the request. It is
 // released exactly once: by the run, once the result has been taken, or, when the run
-// ends on an error, handed over with its termination request to go by itself as soon
-// as its body has ended.
+// ends on an error, handed over with its termination request to the module's list of
+// given-up workers.
 class TTrabajadorDeCorrida
 {
 public:
@@ -61,15 +79,14 @@ public:
 
     void Abandonar()
     {
-        TThLiquidador *hilo = FHilo.release();
-        if (!hilo)
+        if (!FHilo)
             return;
-        if (!hilo->Started()) {
-            delete hilo;
+        if (!FHilo->Started()) {
+            FHilo.reset();
             return;
         }
-        hilo->Terminate();
-        hilo->SetFreeOnTerminate(true);
+        FHilo->Terminate();
+        GuardarAbandonado(std::move(FHilo));
     }
 
 private:
@@ -190,6 +207,18 @@ void TFrmReinpay::EsperarLiquidacion(const TThLiquidador &trabajador)
     }
     BitBtnError->SetEnabled(fin.resultado != 0);
     Application->ProcessMessages();
+}
+
+void LiberarTrabajadoresAbandonados()
+{
+    auto &trabajadores = TrabajadoresAbandonados();
+    for (const std::unique_ptr<TThLiquidador> &trabajador : trabajadores) {
+        while (!trabajador->Finished()) {
+            Sleep(EsperaAbandonado);
+            Application->ProcessMessages();
+        }
+    }
+    trabajadores.clear();
 }
 
 void TFrmReinpay::EsperarTrabajador(const TThLiquidador &trabajador)

@@ -10,10 +10,15 @@
 #include "platform/vcl/Windows.h"
 #include "platform/vcl/WindowHandles.h"
 
+#include "servers/common/ServerCallLog.h"
+#include "servers/common/ServerFaults.h"
+
 #include <QDialog>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
+
+#include <atomic>
 
 #include <malloc.h>
 
@@ -64,6 +69,24 @@ TEST_F(ModuleLoadTest, LoadHandsTheSessionToTheHostLibraryAndReturnsTheHiddenWin
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 
+// The accept button pressed, as a person presses it, on the process form filled in for
+// the registered contract of employee 3012345678, the start question answered yes.
+void AcceptARun(TForm &form, TScriptedDialogService &dialogs)
+{
+    form.Window().show();
+    const auto edit = [&form](const char *name) { return dynamic_cast<TEdit *>(form.FindComponent(QLatin1String(name))); };
+    for (const char *name : {"EdtFecProc", "EdtCodProt", "EdtNroCont", "EdtCodEmpl"})
+        ASSERT_NE(edit(name), nullptr) << name;
+    edit("EdtFecProc")->SetText(QStringLiteral("15/03/2024"));
+    edit("EdtCodProt")->SetText(QStringLiteral("1"));
+    edit("EdtNroCont")->SetText(QStringLiteral("000000000101"));
+    edit("EdtCodEmpl")->SetText(QStringLiteral("3012345678"));
+    auto *accept = dynamic_cast<TControl *>(form.FindComponent(QStringLiteral("BitBtnAcepta")));
+    ASSERT_NE(accept, nullptr);
+    dialogs.QueueAnswer(IDYES);
+    QTest::mouseClick(accept->Widget(), Qt::LeftButton);
+}
+
 // A run leaves the progress display behind, its timer owned by the application object;
 // a host that unloads the module and goes on running must find nothing of it left,
 // since the timer's handler is the module's code.
@@ -72,24 +95,42 @@ TEST_F(ModuleLoadTest, UnloadAfterARunLeavesNothingWithTheApplication)
     LoadW();
     TForm *form = ProcessForm();
     ASSERT_NE(form, nullptr);
-    form->Window().show();
-    const auto edit = [form](const char *name) { return dynamic_cast<TEdit *>(form->FindComponent(QLatin1String(name))); };
-    for (const char *name : {"EdtFecProc", "EdtCodProt", "EdtNroCont", "EdtCodEmpl"})
-        ASSERT_NE(edit(name), nullptr) << name;
-    edit("EdtFecProc")->SetText(QStringLiteral("15/03/2024"));
-    edit("EdtCodProt")->SetText(QStringLiteral("1"));
-    edit("EdtNroCont")->SetText(QStringLiteral("000000000101"));
-    edit("EdtCodEmpl")->SetText(QStringLiteral("3012345678"));
-    auto *accept = dynamic_cast<TControl *>(form->FindComponent(QStringLiteral("BitBtnAcepta")));
-    ASSERT_NE(accept, nullptr);
-    m_dialogs->QueueAnswer(IDYES);
     const int before = Application->ComponentCount();
-    QTest::mouseClick(accept->Widget(), Qt::LeftButton);
+    AcceptARun(*form, *m_dialogs);
     ASSERT_TRUE(Boxes().last().endsWith("Proceso Terminado Exitosamente.")) << Boxes().join("\n").toStdString();
     EXPECT_EQ(Application->ComponentCount(), before + 1) << "the run made the display's timer";
 
     Unload();
     EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+// A run whose server clock fails gives its worker up while the settlement goes on on the
+// server. The host may release the library right after the unload, so the unload
+// returns only once that worker has ended.
+TEST_F(ModuleLoadTest, UnloadWaitsForTheWorkerOfAFailedRun)
+{
+    std::atomic<bool> settled = false;
+    ServerCallLog::setObserver([&settled](const ServerCallRecord &record) {
+        if (record.method == QLatin1String("ProcesarReinpay"))
+            settled = true;
+    });
+    ServerFault clock;
+    clock.exceptionMessage = QStringLiteral("Reloj no disponible");
+    ServerFaults::set(QStringLiteral("VReinpay.VReinpayDmr"), QStringLiteral("BuscarFechaServidor"), clock);
+    ServerFaults::setPaceMs(1500);
+
+    LoadW();
+    TForm *form = ProcessForm();
+    ASSERT_NE(form, nullptr);
+    AcceptARun(*form, *m_dialogs);
+    EXPECT_EQ(Boxes().last(), "Error al ejecutar el procesoReloj no disponible");
+    EXPECT_FALSE(settled) << "the settlement was still under way when the run ended";
+    Unload();
+    EXPECT_TRUE(settled);
+
+    ServerFaults::setPaceMs(0);
+    ServerFaults::clearAll();
+    ServerCallLog::setObserver({});
 }
 
 TEST_F(ModuleLoadTest, ClientTextSplitsAtTheFirstSemicolon)
