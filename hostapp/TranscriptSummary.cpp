@@ -86,17 +86,13 @@ QStringList PacketColumn(const QString &packet, const QString &column)
 {
     QStringList values;
     QXmlStreamReader reader(packet);
-    while (reader.readNextStartElement() || !reader.atEnd()) {
-        if (reader.isStartElement() && reader.name() == QLatin1String("ROW")) {
-            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
-                if (attribute.name().compare(column, Qt::CaseInsensitive) == 0)
-                    values << attribute.value().toString();
-            }
+    while (!reader.atEnd() && !reader.hasError()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("ROW"))
+            continue;
+        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            if (attribute.name().compare(column, Qt::CaseInsensitive) == 0)
+                values << attribute.value().toString();
         }
-        if (reader.hasError())
-            break;
-        if (!reader.isStartElement())
-            reader.readNext();
     }
     return values;
 }
