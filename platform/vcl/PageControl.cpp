@@ -30,7 +30,14 @@ TPageControl::TPageControl(TComponent *owner)
     : TWinControl(owner, new QTabWidget)
 {
     SetTabStop(true);
-    QObject::connect(TabWidget(), &QTabWidget::currentChanged, TabWidget(), [this] { CurrentChanged(); });
+    FCurrentChanged =
+        QObject::connect(TabWidget(), &QTabWidget::currentChanged, TabWidget(), [this] { CurrentChanged(); });
+}
+
+// The pages go after this part of the control: their tabs leave without a handler.
+TPageControl::~TPageControl()
+{
+    QObject::disconnect(FCurrentChanged);
 }
 
 QTabWidget *TPageControl::TabWidget() const
@@ -125,13 +132,13 @@ void TPageControl::InsertControl(TControl *child)
     TabWidget()->setTabVisible(index, page->TabVisible());
 }
 
+// A page being freed is no TTabSheet any more by now: its tab is found by its widget.
 void TPageControl::RemoveControl(TControl *child)
 {
-    if (auto *page = dynamic_cast<TTabSheet *>(child)) {
+    const int index = TabWidget()->indexOf(child->Widget());
+    if (index >= 0) {
         const TByCode byCode(FByCode);
-        const int index = IndexOfPage(page);
-        if (index >= 0)
-            TabWidget()->removeTab(index);
+        TabWidget()->removeTab(index);
     }
     TWinControl::RemoveControl(child);
 }

@@ -3,6 +3,8 @@
 #include "platform/rtl/PlatformExport.h"
 #include "platform/vcl/WinControl.h"
 
+#include <QMetaObject>
+
 class QTabWidget;
 class TTabSheet;
 
@@ -12,6 +14,7 @@ class PLATFORM_API TPageControl : public TWinControl
 {
 public:
     explicit TPageControl(TComponent *owner);
+    ~TPageControl() override;
 
     int PageCount() const;
     // Raises EListError outside 0..PageCount()-1.
@@ -45,4 +48,5 @@ private:
     bool FMultiLine = false;
     int FByCode = 0;
     TNotifyEvent FOnChange;
+    QMetaObject::Connection FCurrentChanged;
 };

@@ -27,7 +27,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -194,6 +196,37 @@ TEST_F(ControlsTest, PageControlTabsVisibilityActivePageAndChangeEvent)
     auto *stranger = new TTabSheet(Form);
     stranger->SetPageControl(other);
     EXPECT_THROW(pages->SetActivePage(stranger), Exception);
+}
+
+// Pages that go take their tabs with them by code: neither freeing the active page nor
+// freeing the page control with its pages reaches the change handler.
+TEST_F(ControlsTest, FreeingPagesRunsNoChangeHandler)
+{
+    const struct
+    {
+        const char *name;
+        bool wholeControl;
+    } cases[] = {{"the active page", false}, {"the page control with its pages", true}};
+    for (const auto &c : cases) {
+        auto *pages = Make<TPageControl>();
+        std::vector<TTabSheet *> sheets;
+        for (const char *caption : {"Opciones Liquidación", "Vacaciones"}) {
+            auto *sheet = new TTabSheet(Form);
+            sheet->SetCaption(caption);
+            sheet->SetPageControl(pages);
+            sheets.push_back(sheet);
+        }
+        const auto changes = std::make_shared<int>(0);
+        pages->SetOnChange([changes](TComponent *) { ++*changes; });
+        if (c.wholeControl) {
+            delete pages;
+        } else {
+            delete sheets[0];
+            EXPECT_EQ(pages->PageCount(), 1) << c.name;
+            EXPECT_EQ(pages->ActivePage(), sheets[1]) << c.name;
+        }
+        EXPECT_EQ(*changes, 0) << c.name;
+    }
 }
 
 TEST_F(ControlsTest, ComboBoxUserChoiceRunsClickThenChange)
