@@ -11,7 +11,9 @@ enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = int;
 
 // The font of a control: family, size in points, colour and style. The control that
-// carries it is told of every change, so a change shows at once.
+// carries it is told of every change, so a change shows at once. Name stays what was
+// set; the family drawn for one of the Windows faces is its metric twin on Linux, so
+// texts take the room the forms were laid out for.
 class PLATFORM_API TFont
 {
 public:
@@ -33,6 +35,9 @@ public:
 
     // The Qt font: the given base with what was set here.
     QFont ToQFont(const QFont &base) const;
+    // The family drawn for a font name: the metric twin of a Windows face, any other
+    // name as it stands.
+    static QString DrawnFamily(const QString &name);
 
     void SetOnChange(std::function<void()> handler) { FOnChange = std::move(handler); }
 

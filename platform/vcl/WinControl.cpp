@@ -127,6 +127,11 @@ void TWinControl::DoKeyPress(QChar &key)
         RunHandler([&] { FOnKeyPress(this, key); });
 }
 
+QRect TWinControl::ClientArea() const
+{
+    return ClientWidget()->contentsRect();
+}
+
 // Edges first (top, bottom, left, right), in the order the children were placed; a
 // client-aligned child takes what remains.
 void TWinControl::AlignControls()
@@ -134,7 +139,7 @@ void TWinControl::AlignControls()
     if (FAligning)
         return;
     FAligning = true;
-    QRect rest = ClientWidget()->rect();
+    QRect rest = ClientArea();
     for (TAlign edge : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl *child : FControls) {
             if (child->Align() != edge || !child->Visible())

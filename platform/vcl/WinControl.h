@@ -53,6 +53,10 @@ public:
     virtual QWidget *ClientWidget() const { return Widget(); }
     // Lays the aligned children out again within the client area.
     void AlignControls();
+    // The client area, in the client widget's coordinates: what the aligned children
+    // share. It lies inside the control's frame (and below a group box's caption),
+    // while the children's own bounds count from the widget's corner.
+    virtual QRect ClientArea() const;
 
 protected:
     TWinControl(TComponent *owner, QWidget *widget);

@@ -1,6 +1,7 @@
 #include "settlement/UINFOP50.h"
 
 #include "tests/support/QStringPrinter.h"
+#include "tests/platform/vcl/CutText.h"
 
 #include "platform/hostlib/Gauge.h"
 #include "platform/rtl/Component.h"
@@ -12,6 +13,8 @@
 #include "platform/vcl/Windows.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -80,6 +83,25 @@ TEST_F(ProgressDialogTest, LayoutAndLabelsThatShowTheirOwnNamesUntilWritten)
     }
     for (const TSpeedButton *button : {dialog->SBVerDetalles, dialog->BDetenerProceso, dialog->BSalir})
         EXPECT_LE(button->Widget()->sizeHint().width(), button->Width()) << button->Name().toStdString();
+}
+
+// What a person sees while a process runs: every caption whole, none over its value,
+// the statistics' caption above its panels.
+TEST_F(ProgressDialogTest, PictureOfARunningProcessShowsEveryTextInSight)
+{
+    dialog->Inicializar(1234, true);
+    dialog->EmpleadoActual(79845123, QStringLiteral("MARÍA FERNANDA GÓMEZ RESTREPO"), 1234);
+    dialog->MensajeDelProceso(QStringLiteral("Calculando la liquidación del empleado"));
+    dialog->UltimoError(QStringLiteral("El empleado no tiene contrato vigente"));
+    dialog->ItemActualTerminado();
+    const QImage picture = dialog->Window().grab().toImage();
+    const QString folder = qEnvironmentVariable("REINPAY_BINARY_DIR", QDir::currentPath()) + "/screens";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(picture.save(folder + "/progress-dialog.png"));
+    EXPECT_EQ(CutCaptions(dialog->Window()), QStringList());
+    EXPECT_EQ(OverlappingTexts(dialog->Window()), QStringList());
+    EXPECT_EQ(CoveredGroupCaptions(dialog->Window()), QStringList());
+    dialog->Finalizar();
 }
 
 TEST_F(ProgressDialogTest, AProcessFromStartToEndTwiceInARow)

@@ -1,3 +1,4 @@
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -5,6 +6,7 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/Panel.h"
@@ -19,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -285,6 +289,87 @@ TEST_F(ControlsTest, AlignedChildrenFillTheParentEdgesInOrder)
     EXPECT_EQ(QRect(rest->Left(), rest->Top(), rest->Width(), rest->Height()), QRect(0, 149, 507, 32));
     top->SetVisible(false);
     EXPECT_EQ(middle->Top(), 0);
+}
+
+// Aligned children share the parent's client area: inside a panel's bevel, below a
+// group box's caption and inside its frame, the whole of a page or a form; their own
+// bounds still count from the parent's corner.
+TEST_F(ControlsTest, AlignedChildrenShareTheClientAreaOfTheirParent)
+{
+    Form->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Form->Font().SetName("MS Sans Serif");
+    Form->Font().SetHeight(-11);
+    auto *pages = Make<TPageControl>();
+    pages->SetBounds(0, 150, 400, 150);
+    auto *sheet = new TTabSheet(Form);
+    sheet->SetPageControl(pages);
+    const auto panel = [this](TPanelBevel bevel) {
+        auto *made = Make<TPanel>();
+        made->SetBevelOuter(bevel);
+        made->SetBounds(0, 0, 200, 100);
+        return made;
+    };
+    auto *group = Make<TGroupBox>();
+    group->SetBounds(0, 0, 200, 100);
+    group->SetCaption(" Estadísticas ");
+    const int captionLine = QFontMetrics(group->Widget()->font()).height();
+    const struct
+    {
+        const char *parent;
+        TWinControl *control;
+        QRect client;
+    } cases[] = {
+        {"raised panel", panel(bvRaised), QRect(1, 1, 198, 98)},
+        {"lowered panel", panel(bvLowered), QRect(1, 1, 198, 98)},
+        {"panel without bevel", panel(bvNone), QRect(0, 0, 200, 100)},
+        {"group box", group, QRect(2, captionLine + 2, 196, 96 - captionLine)},
+        {"tab sheet", sheet, QRect(QPoint(0, 0), sheet->Widget()->size())},
+        {"form", Form, QRect(0, 0, 400, 300)},
+    };
+    for (const auto &c : cases) {
+        auto *top = Make<TPanel>(c.control);
+        top->SetHeight(20);
+        top->SetAlign(alTop);
+        auto *rest = Make<TPanel>(c.control);
+        rest->SetAlign(alClient);
+        auto *placed = Make<TPanel>(c.control);
+        placed->SetBounds(5, 6, 10, 10);
+        EXPECT_EQ(top->Widget()->geometry(), QRect(c.client.topLeft(), QSize(c.client.width(), 20))) << c.parent;
+        EXPECT_EQ(rest->Widget()->geometry(), c.client.adjusted(0, 20, 0, 0)) << c.parent;
+        EXPECT_EQ(placed->Widget()->geometry(), QRect(5, 6, 10, 10)) << c.parent;
+        delete top;
+        delete rest;
+        delete placed;
+    }
+    // A group box's caption line follows its font.
+    auto *top = Make<TPanel>(group);
+    top->SetHeight(20);
+    top->SetAlign(alTop);
+    group->Font().SetHeight(-20);
+    EXPECT_EQ(top->Top(), QFontMetrics(group->Widget()->font()).height() + 2);
+    EXPECT_GT(top->Top(), captionLine + 2);
+}
+
+// The Windows faces the forms ask for are drawn with the Linux fonts of the same
+// widths; the name read back stays the one set.
+TEST_F(ControlsTest, WindowsFontNamesAreDrawnWithTheirMetricTwins)
+{
+    const struct
+    {
+        const char *name;
+        const char *drawn;
+    } cases[] = {
+        {"MS Sans Serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},       {"Tahoma", "Liberation Sans"},
+        {"Verdana", "Liberation Sans"},       {"arial", "Liberation Sans"},       {"MS Serif", "Liberation Serif"},
+        {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}, {"DejaVu Sans", "DejaVu Sans"},
+    };
+    auto *label = Make<TLabel>();
+    for (const auto &c : cases) {
+        label->Font().SetName(c.name);
+        EXPECT_EQ(label->Font().Name(), QString(c.name));
+        EXPECT_EQ(QFontInfo(label->Widget()->font()).family(), QString(c.drawn)) << c.name;
+    }
 }
 
 TEST_F(ControlsTest, TimerMadeOnAnotherThreadFiresOnTheUserInterfaceThread)

@@ -1,15 +1,20 @@
 #pragma once
 
 // What a person would find cut off in a window: texts wider than the room their
-// widget gives them. Each finding names the widget and the text.
+// widget gives them, and texts drawn over one another. Each finding names the widget
+// and the text.
+
+#include "platform/vcl/GroupBox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QVector>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -87,4 +92,53 @@ inline QStringList CutCaptions(const QWidget &window)
             cut << QStringLiteral("button \"%1\"").arg(button->text());
     }
     return cut;
+}
+
+// The visible labels of the window whose texts run into each other: where each text is
+// drawn (its width, placed as the label aligns it; all of a word-wrapped label), in
+// the window's coordinates.
+inline QStringList OverlappingTexts(const QWidget &window)
+{
+    struct TShownText
+    {
+        QString Text;
+        QRect Ink;
+    };
+    QVector<TShownText> shown;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty())
+            continue;
+        const QRect room = label->contentsRect();
+        QRect ink = room;
+        if (!label->wordWrap()) {
+            const QFontMetrics metrics = label->fontMetrics();
+            const QSize size(qMin(metrics.horizontalAdvance(label->text()), room.width()), qMin(metrics.height(), room.height()));
+            ink = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, room);
+        }
+        shown.push_back({label->text(), QRect(label->mapTo(&window, ink.topLeft()), ink.size())});
+    }
+    QStringList overlapping;
+    for (int i = 0; i < shown.size(); ++i) {
+        for (int j = i + 1; j < shown.size(); ++j) {
+            if (shown[i].Ink.intersects(shown[j].Ink))
+                overlapping << QStringLiteral("\"%1\" and \"%2\"").arg(shown[i].Text, shown[j].Text);
+        }
+    }
+    return overlapping;
+}
+
+// The group boxes of the window whose caption a control placed in them covers.
+inline QStringList CoveredGroupCaptions(const QWidget &window)
+{
+    QStringList covered;
+    for (const QGroupBox *box : window.findChildren<QGroupBox *>()) {
+        const auto *group = dynamic_cast<const TGroupBox *>(TControl::FindControl(box));
+        if (!group || group->Widget() != box || !box->isVisibleTo(&window) || group->Caption().isEmpty())
+            continue;
+        for (const QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(box) && child->geometry().intersects(group->CaptionRect()))
+                covered << QStringLiteral("group \"%1\" under %2").arg(group->Caption(), child->metaObject()->className());
+        }
+    }
+    return covered;
 }

@@ -1,3 +1,4 @@
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/platform/vcl/CutText.h"
 
@@ -23,6 +24,8 @@
 #include <QTableView>
 #include <QImage>
 #include <QPixmap>
+
+#include <vector>
 
 namespace {
 
@@ -137,6 +140,58 @@ TEST_F(WidgetTest, FormWithEveryControlKindIsPaintedToAPicture)
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->text(), label->Caption());
     }
+}
+
+// The caption of a group box stays in sight above the panels aligned in it: its ink is
+// the same with the panels as without them, and the panels still fit whole inside the
+// frame.
+TEST_F(WidgetTest, PanelsAlignedInAGroupBoxLeaveItsCaptionInSight)
+{
+    auto *form = new TForm(Application);
+    form->Font().SetName("MS Sans Serif");
+    form->Font().SetHeight(-11);
+    form->SetBounds(0, 0, 507, 60);
+    auto *group = Put<TGroupBox>(form, form, 0, 0, 507, 60);
+    group->SetCaption(" Estadísticas ");
+    std::vector<TPanel *> panels;
+    for (int height : {26, 17}) {
+        auto *panel = new TPanel(form);
+        panel->SetParent(group);
+        panel->SetBevelOuter(bvNone);
+        panel->SetColor(clNavy);
+        panel->SetHeight(height);
+        panel->SetAlign(alTop);
+        panels.push_back(panel);
+    }
+    form->Show();
+    const auto picture = [&](bool withPanels) {
+        for (TPanel *panel : panels)
+            panel->SetVisible(withPanels);
+        return form->Window().grab().toImage();
+    };
+    const QImage bare = picture(false);
+    const QImage covered = picture(true);
+    const QWidget *box = group->Widget();
+    const QRect caption = group->CaptionRect();
+    const QRgb background = bare.pixel(caption.center().x(), box->height() / 2);
+    int ink = 0;
+    QStringList hidden;
+    for (int y = caption.top(); y <= caption.bottom(); ++y) {
+        for (int x = caption.left(); x <= caption.right(); ++x) {
+            if (bare.pixel(x, y) == background)
+                continue;
+            ++ink;
+            if (covered.pixel(x, y) != bare.pixel(x, y))
+                hidden << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(hidden, QStringList());
+    EXPECT_EQ(CoveredGroupCaptions(form->Window()), QStringList());
+    EXPECT_LE(panels.back()->Top() + panels.back()->Height(), box->height() - 2);
+    const QString folder = qEnvironmentVariable("REINPAY_BINARY_DIR", QDir::currentPath()) + "/screens";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(covered.save(folder + "/vcl-group-caption.png"));
 }
 
 } // namespace
