@@ -1,53 +1,12 @@
 #include "platform/vcl/GroupBox.h"
 
+#include "platform/vcl/GroupFrame.h"
+
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGroupBox>
-#include <QPainter>
-#include <QStyle>
-
-namespace {
-
-// The etched frame: a shadow line and a light one beside it.
-constexpr int FrameWidth = 2;
-// The caption starts this far from the left edge.
-constexpr int CaptionIndent = 8;
-
-QRect CaptionRectOf(const QGroupBox &box)
-{
-    if (box.title().isEmpty())
-        return {};
-    const QFontMetrics metrics = box.fontMetrics();
-    return QRect(QPoint(CaptionIndent, 0), metrics.size(Qt::TextShowMnemonic, box.title()));
-}
-
-// Qt's styles put the title above the frame, where the controls the forms place
-// right below the caption line would cross the frame's top edge.
-class TGroupBoxWidget : public QGroupBox
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const int frameTop = fontMetrics().height() / 2;
-        const QRect frame = rect().adjusted(0, frameTop, -1, -1);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawRect(frame.adjusted(1, 1, 0, 0));
-        const QRect caption = CaptionRectOf(*this);
-        if (caption.isEmpty())
-            return;
-        painter.fillRect(caption, palette().color(backgroundRole()));
-        style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
-                              isEnabled(), title(), foregroundRole());
-    }
-};
-
-} // namespace
 
 TGroupBox::TGroupBox(TComponent *owner)
-    : TWinControl(owner, new TGroupBoxWidget)
+    : TWinControl(owner, new TGroupFrame)
 {
 }
 
@@ -59,12 +18,13 @@ QGroupBox *TGroupBox::GroupBox() const
 QRect TGroupBox::ClientArea() const
 {
     const int captionHeight = GroupBox()->fontMetrics().height();
-    return GroupBox()->rect().adjusted(FrameWidth, captionHeight + FrameWidth, -FrameWidth, -FrameWidth);
+    constexpr int frame = TGroupFrame::FrameWidth;
+    return GroupBox()->rect().adjusted(frame, captionHeight + frame, -frame, -frame);
 }
 
 QRect TGroupBox::CaptionRect() const
 {
-    return CaptionRectOf(*GroupBox());
+    return static_cast<const TGroupFrame *>(GroupBox())->CaptionRect();
 }
 
 void TGroupBox::CaptionChanged()

@@ -5,8 +5,7 @@
 
 class QGroupBox;
 
-// A framed group of controls under a caption, drawn the platform's way: the caption
-// at the top left, the frame's top edge through the middle of its line. Aligned
+// A framed group of controls under a caption, drawn the platform's way. Aligned
 // controls share what lies below that line and inside the frame, caption or not, so
 // a change of font lays them out again.
 class PLATFORM_API TGroupBox : public TWinControl

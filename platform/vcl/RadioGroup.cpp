@@ -1,12 +1,13 @@
 #include "platform/vcl/RadioGroup.h"
 
+#include "platform/vcl/GroupFrame.h"
+
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
 TRadioGroup::TRadioGroup(TComponent *owner)
-    : TWinControl(owner, new QGroupBox)
+    : TWinControl(owner, new TGroupFrame)
     , FLayout(new QGridLayout(GroupBox()))
 {
     SetTabStop(true);
