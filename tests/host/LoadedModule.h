@@ -18,7 +18,8 @@
 #include <gtest/gtest.h>
 
 // CReinpay.qmod opened the way a host opens it, its exports looked up by name. The
-// library stays loaded for the whole test program, as a host keeps it.
+// library stays loaded for the whole test program, as a host keeps it, unless a test
+// releases it; the next export looked up then loads it anew.
 class ReinpayModule
 {
 public:
@@ -29,18 +30,40 @@ public:
     }
 
     template <class F>
-    F *Export(const char *name) const
+    F *Export(const char *name)
     {
+        if (!m_handle)
+            Open();
         auto *function = reinterpret_cast<F *>(dlsym(m_handle, name));
         EXPECT_NE(function, nullptr) << name;
         return function;
     }
 
-private:
-    ReinpayModule()
+    // As a host releases the library once it has unloaded the module.
+    void Release()
     {
-        const QByteArray path = qgetenv("REINPAY_BINARY_DIR") + "/bin/CReinpay.qmod";
-        m_handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (m_handle)
+            dlclose(m_handle);
+        m_handle = nullptr;
+    }
+
+    // The library's code is still mapped into the process.
+    static bool Mapped()
+    {
+        void *handle = dlopen(Path().constData(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        return handle != nullptr;
+    }
+
+private:
+    ReinpayModule() { Open(); }
+
+    static QByteArray Path() { return qgetenv("REINPAY_BINARY_DIR") + "/bin/CReinpay.qmod"; }
+
+    void Open()
+    {
+        m_handle = dlopen(Path().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle)
             ADD_FAILURE() << dlerror();
     }

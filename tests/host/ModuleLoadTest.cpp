@@ -88,8 +88,8 @@ void AcceptARun(TForm &form, TScriptedDialogService &dialogs)
 }
 
 // A run leaves the progress display behind, its timer owned by the application object;
-// a host that unloads the module and goes on running must find nothing of it left,
-// since the timer's handler is the module's code.
+// a host that unloads the module, releases the library and goes on running must find
+// nothing of it left, since the timer's handler is the module's code.
 TEST_F(ModuleLoadTest, UnloadAfterARunLeavesNothingWithTheApplication)
 {
     LoadW();
@@ -102,6 +102,12 @@ TEST_F(ModuleLoadTest, UnloadAfterARunLeavesNothingWithTheApplication)
 
     Unload();
     EXPECT_EQ(Application->ComponentCount(), 0);
+    Module().Release();
+    EXPECT_FALSE(ReinpayModule::Mapped());
+    // The host goes on, and its application object ends some time after.
+    QCoreApplication::processEvents();
+    TApplication::Destroy();
+    TApplication::Create();
 }
 
 // A run whose server clock fails gives its worker up while the settlement goes on on the
