@@ -314,6 +314,8 @@ TEST_F(ModuleLoadTest, PlainIdentityReleasesWhatTheVariableHeld)
     const QString large(1 << 20, u'x');
     BSTR variable = SysAllocQString(large);
     const size_t heldBefore = LargeBlockBytes();
+    if (heldBefore < (1u << 20))
+        GTEST_SKIP() << "this allocator keeps no books of large blocks (a memory checker's own)";
     Module().Export<TGetServerText>("getServerNameNet")(&variable);
     EXPECT_LE(LargeBlockBytes() + (1u << 20), heldBefore);
     EXPECT_EQ(QStringFromBSTR(variable), "VReinpayBD.VReinpay");
