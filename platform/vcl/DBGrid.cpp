@@ -6,7 +6,10 @@
 #include "platform/vcl/DBGridModel.h"
 #include "platform/vcl/Forms.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPolygon>
@@ -239,6 +242,15 @@ void TDBGrid::Relayout()
             FRowsCurrent = true;
         });
     }
+    ApplyColumnWidths();
+    FSyncing = false;
+    if (FSelectedIndex >= int(VisibleColumns().size()))
+        FSelectedIndex = 0;
+    FollowCursor();
+}
+
+void TDBGrid::ApplyColumnWidths()
+{
     const std::vector<TColumn *> columns = VisibleColumns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const TColumn *column = columns[i];
@@ -248,25 +260,34 @@ void TDBGrid::Relayout()
         if (width > 0)
             TableView()->setColumnWidth(int(i), width);
     }
-    FSyncing = false;
-    if (FSelectedIndex >= int(columns.size()))
-        FSelectedIndex = 0;
-    FollowCursor();
+}
+
+// The cells are drawn in the view's font (the model sets none of its own), so a new
+// font, the grid's own or one its parent hands down, takes new widths and row heights.
+bool TDBGrid::WidgetEvent(QObject *watched, QEvent *event)
+{
+    if (watched == Widget() && event->type() == QEvent::FontChange && FIndicator) {
+        FIndicator->setDefaultSectionSize(TableView()->fontMetrics().height() + 4);
+        ApplyColumnWidths();
+    }
+    return TWinControl::WidgetEvent(watched, event);
 }
 
 // The field's display width in the widest digit, or the title when that is wider,
 // plus what the view keeps around a text: the text margins on both sides of a cell
-// and the grid line; the title as wide as the header asks for it.
+// and the grid line; the title as wide as the header asks for it. The digits are
+// measured as the cells lay their texts out, in fractions of a pixel: a digit's
+// advance rounded to whole pixels comes short by a pixel or more over a dozen digits.
 int TDBGrid::DefaultColumnWidth(int section, const TField &field) const
 {
     const QTableView *view = TableView();
-    const QFontMetrics cellFont(view->font());
-    int widestDigit = 0;
+    const QFontMetricsF cellFont(view->font());
+    qreal widestDigit = 0;
     for (char digit = '0'; digit <= '9'; ++digit)
         widestDigit = qMax(widestDigit, cellFont.horizontalAdvance(QLatin1Char(digit)));
     const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const int gridLine = view->showGrid() ? 1 : 0;
-    const int cells = field.DisplayWidth() * widestDigit + 2 * textMargin + gridLine;
+    const int cells = qCeil(field.DisplayWidth() * widestDigit) + 2 * textMargin + gridLine;
     const int title = (FOptions & dgTitles) ? view->horizontalHeader()->sectionSizeHint(section) : 0;
     return qMax(cells, title);
 }

@@ -79,6 +79,7 @@ protected:
     QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
     QPalette::ColorRole TextRole() const override { return QPalette::Text; }
     void Resized() override;
+    bool WidgetEvent(QObject *watched, QEvent *event) override;
 
 private:
     friend class TDBGridModel;
@@ -96,6 +97,7 @@ private:
     void FollowCursor();
     void CurrentCellChanged(int row, int column);
     std::vector<TColumn *> VisibleColumns() const;
+    void ApplyColumnWidths();
     int DefaultColumnWidth(int section, const TField &field) const;
     int CurrentRow() const;
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,31 +19,47 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
-// The cells in sight of a table whose text does not fit in the room the style gives
-// it, and the titles that do not fit their sections.
+// The options a view's default delegate draws a cell with: the view's own (font,
+// palette, state) and what the model gives the cell (text, font role, alignment).
+class TCellOptions : public QStyledItemDelegate
+{
+public:
+    QStyleOptionViewItem Of(const QTableView &view, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.font = view.font();
+        option.fontMetrics = view.fontMetrics();
+        option.widget = &view;
+        option.rect = view.visualRect(index);
+        initStyleOption(&option, index);
+        return option;
+    }
+};
+
+// The cells in sight of a table whose text does not fit in the room the style draws
+// it in (the text rect less its margins on both sides), measured in the cell's font
+// to the fraction of a pixel the style elides at; and the titles that do not fit
+// their sections.
 inline QStringList CutCells(const QTableView &view)
 {
     QStringList cut;
     const QAbstractItemModel *model = view.model();
     const QRect sight = view.viewport()->rect();
-    const QFontMetrics metrics(view.font());
+    const TCellOptions cells;
+    const int textMargin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
     for (int row = 0; row < model->rowCount(); ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {
             const QModelIndex index = model->index(row, column);
-            const QRect cell = view.visualRect(index);
-            if (!cell.intersects(sight))
+            const QStyleOptionViewItem option = cells.Of(view, index);
+            if (!option.rect.intersects(sight))
                 continue;
-            QStyleOptionViewItem option;
-            option.initFrom(&view);
-            option.rect = cell;
-            option.font = view.font();
-            option.text = index.data().toString();
-            option.features = QStyleOptionViewItem::HasDisplay;
-            option.displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-            const QRect room = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view);
-            if (metrics.horizontalAdvance(option.text) > room.width())
+            const QRect room = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view)
+                                   .adjusted(textMargin, 0, -textMargin, 0);
+            if (QFontMetricsF(option.font).horizontalAdvance(option.text) > room.width())
                 cut << QStringLiteral("cell %1,%2 \"%3\"").arg(row).arg(column).arg(option.text);
         }
     }

@@ -1,4 +1,5 @@
 #include "tests/support/WidgetTestSupport.h"
+#include "tests/platform/vcl/CutText.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -7,6 +8,7 @@
 #include "platform/vcl/DataSource.h"
 #include "platform/vcl/Form.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
@@ -120,7 +122,8 @@ TEST_F(DBGridTest, DefaultColumnsFitTheirFieldsAndNumbersStandOnTheRight)
 {
     Data->FieldByName("COD_EMPL")->SetDisplayWidth(12);
     Grid->LayoutChanged();
-    const QFontMetrics metrics(View()->font());
+    // Measured as the cells lay their texts out, in fractions of a pixel.
+    const QFontMetricsF metrics(View()->font());
     EXPECT_GE(View()->columnWidth(0), metrics.horizontalAdvance("999999999999"));
     EXPECT_GE(View()->columnWidth(1), 40 * metrics.horizontalAdvance('0'));
     const auto alignment = [this](int column) {
@@ -136,6 +139,39 @@ TEST_F(DBGridTest, DefaultColumnsFitTheirFieldsAndNumbersStandOnTheRight)
     Grid->SetOptions(Grid->Options() & ~(dgIndicator | dgTitles));
     EXPECT_FALSE(View()->verticalHeader()->isVisible());
     EXPECT_FALSE(View()->horizontalHeader()->isVisible());
+}
+
+// A number as long as its field's display width shows whole in the faces the forms
+// ask for (each drawn in its Linux twin) and others, whether the grid carries the font
+// or its form hands it down, also when the font comes after the columns were laid out.
+TEST_F(DBGridTest, NumbersOfTheFullDisplayWidthShowWholeInEveryFont)
+{
+    TClientDataSet *numbers = new TClientDataSet(Form);
+    numbers->FieldDefs().Add("NRO_CONT", ftLargeint);
+    numbers->CreateDataSet();
+    for (const qint64 number : {100000000101LL, 999999999999LL, 444444444444LL}) {
+        numbers->Append();
+        numbers->FieldByName("NRO_CONT")->SetAsLargeInt(number);
+        numbers->Post();
+    }
+    numbers->FieldByName("NRO_CONT")->SetDisplayWidth(12);
+    Source->SetDataSet(numbers);
+    ShowActive(&Form->Window());
+    const struct {
+        const char *name;
+        int size;
+    } fonts[] = {{"MS Sans Serif", 8}, {"Arial", 8}, {"Tahoma", 9}, {"Courier New", 10}, {"Times New Roman", 11}, {"DejaVu Sans", 8}};
+    for (const auto &font : fonts) {
+        SCOPED_TRACE(font.name);
+        for (TControl *carrier : {static_cast<TControl *>(Form), static_cast<TControl *>(Grid)}) {
+            carrier->Font().SetName(QString::fromLatin1(font.name));
+            carrier->Font().SetSize(font.size);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(CutCells(*View()), QStringList()) << (carrier == Grid ? "grid's font" : "form's font");
+        }
+        Grid->LayoutChanged();
+        EXPECT_EQ(CutCells(*View()), QStringList());
+    }
 }
 
 TEST_F(DBGridTest, SelectedIndexMovesWithinTheColumnsOnly)
