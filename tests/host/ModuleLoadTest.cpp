@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <atomic>
+#include <memory>
 
 #include <malloc.h>
 
@@ -97,7 +98,7 @@ TEST_F(ModuleLoadTest, UnloadAfterARunLeavesNothingWithTheApplication)
     ASSERT_NE(form, nullptr);
     const int before = Application->ComponentCount();
     AcceptARun(*form, *m_dialogs);
-    ASSERT_TRUE(Boxes().last().endsWith("Proceso Terminado Exitosamente.")) << Boxes().join("\n").toStdString();
+    ASSERT_TRUE(Boxes().value(Boxes().size() - 1).endsWith("Proceso Terminado Exitosamente.")) << Boxes().join("\n").toStdString();
     EXPECT_EQ(Application->ComponentCount(), before + 1) << "the run made the display's timer";
 
     Unload();
@@ -115,10 +116,20 @@ TEST_F(ModuleLoadTest, UnloadAfterARunLeavesNothingWithTheApplication)
 // returns only once that worker has ended.
 TEST_F(ModuleLoadTest, UnloadWaitsForTheWorkerOfAFailedRun)
 {
-    std::atomic<bool> settled = false;
-    ServerCallLog::setObserver([&settled](const ServerCallRecord &record) {
+    // However the test ends, the servers go back to their plain behaviour.
+    struct TPlainServers
+    {
+        ~TPlainServers()
+        {
+            ServerFaults::setPaceMs(0);
+            ServerFaults::clearAll();
+            ServerCallLog::setObserver({});
+        }
+    } plainServers;
+    const auto settled = std::make_shared<std::atomic<bool>>(false);
+    ServerCallLog::setObserver([settled](const ServerCallRecord &record) {
         if (record.method == QLatin1String("ProcesarReinpay"))
-            settled = true;
+            *settled = true;
     });
     ServerFault clock;
     clock.exceptionMessage = QStringLiteral("Reloj no disponible");
@@ -129,14 +140,10 @@ TEST_F(ModuleLoadTest, UnloadWaitsForTheWorkerOfAFailedRun)
     TForm *form = ProcessForm();
     ASSERT_NE(form, nullptr);
     AcceptARun(*form, *m_dialogs);
-    EXPECT_EQ(Boxes().last(), "Error al ejecutar el procesoReloj no disponible");
-    EXPECT_FALSE(settled) << "the settlement was still under way when the run ended";
+    EXPECT_EQ(Boxes().value(Boxes().size() - 1), "Error al ejecutar el procesoReloj no disponible");
+    EXPECT_FALSE(*settled) << "the settlement was still under way when the run ended";
     Unload();
-    EXPECT_TRUE(settled);
-
-    ServerFaults::setPaceMs(0);
-    ServerFaults::clearAll();
-    ServerCallLog::setObserver({});
+    EXPECT_TRUE(*settled);
 }
 
 TEST_F(ModuleLoadTest, ClientTextSplitsAtTheFirstSemicolon)
