@@ -172,7 +172,12 @@ TCaptura::TCaptura(TComponent *owner)
     CreateGrid();
 }
 
-TCaptura::~TCaptura() = default;
+// Its owner may free it before the module's unload does: the unload then finds no dialog.
+TCaptura::~TCaptura()
+{
+    if (Captura == this)
+        Captura = nullptr;
+}
 
 void TCaptura::CreateData()
 {

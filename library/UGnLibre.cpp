@@ -157,6 +157,9 @@ TDtmGnLibre::~TDtmGnLibre()
 {
     // The flags' query has no owner: it goes with the run, or at the latest here.
     delete gQrTemporalB;
+    // Its owner may free it before the module's unload does.
+    if (DtmGnLibre == this)
+        DtmGnLibre = nullptr;
 }
 
 void TDtmGnLibre::CreateComponents()

@@ -299,6 +299,13 @@ TDtmReinpay::TDtmReinpay(TComponent *owner)
     QryPrototiposNOM_PROT = AddFixedText(this, QryPrototipos, QStringLiteral("NOM_PROT"), QStringLiteral("Nombre"), 40);
 }
 
+// Its owner may free it before the module's unload does: the unload then finds none.
+TDtmReinpay::~TDtmReinpay()
+{
+    if (DtmReinpay == this)
+        DtmReinpay = nullptr;
+}
+
 SClientDataSet *TDtmReinpay::CreateQuery(const QString &name, const QString &provider)
 {
     auto *dataSet = new SClientDataSet(this);

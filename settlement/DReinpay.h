@@ -24,6 +24,7 @@ class TDtmReinpay : public TDataModule
 {
 public:
     explicit TDtmReinpay(TComponent *owner);
+    ~TDtmReinpay() override;
 
     // The contract query: 103 persistent fields; those below are the ones the run reads.
     SClientDataSet *QryNmContr;

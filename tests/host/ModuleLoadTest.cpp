@@ -146,6 +146,17 @@ TEST_F(ModuleLoadTest, UnloadWaitsForTheWorkerOfAFailedRun)
     EXPECT_TRUE(*settled);
 }
 
+// A host whose application object ends before it unloads the module: the module's
+// objects went with it, and the unload finds nothing left to free.
+TEST_F(ModuleLoadTest, UnloadAfterTheApplicationObjectEndedFreesNothingTwice)
+{
+    LoadW();
+    TApplication::Destroy();
+    TApplication::Create();
+    Unload();
+    EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
 TEST_F(ModuleLoadTest, ClientTextSplitsAtTheFirstSemicolon)
 {
     const struct
