@@ -61,10 +61,11 @@ public:
     {
         ServerCallLog::setObserver({});
         ServerFaults::clearAll();
-        // The process-state display lives as long as the process, its timer owned by
-        // the application object; each test is a process of its own here.
-        delete gEstTimer;
-        gEstTimer = nullptr;
+        // The workers given up and the process-state display live until the module's
+        // unload, the display's timer owned by the application object; each test
+        // unloads as the host would.
+        LiberarTrabajadoresAbandonados();
+        LiberarEstadoProceso();
         TApplication::Destroy();
         FrmReinpay = nullptr;
         DtmReinpay = nullptr;
