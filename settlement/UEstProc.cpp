@@ -47,6 +47,16 @@ TEstTimer::~TEstTimer()
     delete FTimer;
 }
 
+void TEstTimer::AsignarControles(TGauge *barra, TLabel *info, TLabel *tiempo, TLabel *itemActual, TLabel *desProc)
+{
+    FBarra = barra;
+    FLblInfo = info;
+    FLblTiempo = tiempo;
+    FLblItemActual = itemActual;
+    if (desProc)
+        FLblDesProc = desProc;
+}
+
 void TEstTimer::NuevoDataSet(bool local)
 {
     FCdsGnRgpro = nullptr;
@@ -165,12 +175,7 @@ void IniciarEstadoProceso(TGauge *pGgBarra, int pInCantRegis, TLabel *pLbInfo, T
 
     // 4. The item count and the controls to update.
     est.FCantRegis = pInCantRegis;
-    est.FBarra = pGgBarra;
-    est.FLblInfo = pLbInfo;
-    est.FLblTiempo = pLbTiempo;
-    est.FLblItemActual = pLbItemActual;
-    if (pLbDesProc)
-        est.FLblDesProc = pLbDesProc;
+    est.AsignarControles(pGgBarra, pLbInfo, pLbTiempo, pLbItemActual, pLbDesProc);
 
     // 5. The texts start blank or at zero.
     pLbInfo->SetCaption(QString());
@@ -197,12 +202,7 @@ void ActualizarEstadoProceso(TCustomRemoteServer *pDcomCnction, qint16 pSmCodEmp
     est.FDComCnction = pDcomCnction;
     est.FCodEmpr = pSmCodEmpr;
     est.FInSessionID = pInSessionID;
-    est.FBarra = pGgBarra;
-    est.FLblInfo = pLbInfo;
-    est.FLblTiempo = pLbTiempo;
-    est.FLblItemActual = pLbItemActual;
-    if (pLbDesProc)
-        est.FLblDesProc = pLbDesProc;
+    est.AsignarControles(pGgBarra, pLbInfo, pLbTiempo, pLbItemActual, pLbDesProc);
     est.FDtHorInic = pDtHorInic;
 
     // A failed read leaves the polling off until the next update that succeeds.

@@ -59,6 +59,8 @@ public:
 
     // A fresh data set of the mode; those of an earlier start go.
     void NuevoDataSet(bool local);
+    // The controls a start or an update paints; the description label only when given.
+    void AsignarControles(TGauge *barra, TLabel *info, TLabel *tiempo, TLabel *itemActual, TLabel *desProc);
 
 private:
     TClientDataSet *AbrirFilaProgreso();

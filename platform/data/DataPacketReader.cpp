@@ -24,6 +24,20 @@ using namespace DataPacketValues;
 
 namespace {
 
+// The column of a row attribute: rows name their fields in the same order as a rule, so
+// the position after the last match is tried first.
+int ColumnOf(const std::vector<QString> &names, QStringView name, int guess)
+{
+    const int count = int(names.size());
+    if (guess < count && names[size_t(guess)] == name)
+        return guess;
+    for (int i = 0; i < count; ++i) {
+        if (names[size_t(i)] == name)
+            return i;
+    }
+    return -1;
+}
+
 // --- the XML reader ----------------------------------------------------------------
 
 class PacketReader
@@ -122,18 +136,6 @@ private:
         FContent.FieldDefs.Add(def);
     }
 
-    int ColumnOf(QStringView name, int guess) const
-    {
-        const int count = int(FNames.size());
-        if (guess < count && FNames[size_t(guess)] == name)
-            return guess;
-        for (int i = 0; i < count; ++i) {
-            if (FNames[size_t(i)] == name)
-                return i;
-        }
-        return -1;
-    }
-
     void ReadRows()
     {
         const size_t columns = size_t(FContent.FieldDefs.Count());
@@ -147,7 +149,7 @@ private:
             int guess = 0;
             for (const QXmlStreamAttribute &attribute : attributes) {
                 const QStringView name = attribute.name();
-                const int column = ColumnOf(name, guess);
+                const int column = ColumnOf(FNames, name, guess);
                 if (column < 0) {
                     if (name == QLatin1String("RowState"))
                         continue;
@@ -245,18 +247,6 @@ private:
         return true;
     }
 
-    int ColumnOf(QStringView name, int guess) const
-    {
-        const int count = int(FNames.size());
-        if (guess < count && FNames[size_t(guess)] == name)
-            return guess;
-        for (int i = 0; i < count; ++i) {
-            if (FNames[size_t(i)] == name)
-                return i;
-        }
-        return -1;
-    }
-
     bool ReadRow(std::vector<TRecord> &records, std::vector<char> &seen)
     {
         if (!TakeText(u"<ROW", 4))
@@ -292,7 +282,7 @@ private:
             if (!Take(u'='))
                 return false;
             SkipSpace();
-            const int column = ColumnOf(name, guess);
+            const int column = ColumnOf(FNames, name, guess);
             if (column < 0) {
                 if (name != QLatin1String("RowState") || rowStateSeen)
                     return false;
